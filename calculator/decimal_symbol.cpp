@@ -1,0 +1,18 @@
+#include "calculator/decimal_symbol.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+namespace distbearing::calculator {
+
+std::string UserDecimalSeparator() {
+  // A locale object of its own, so the process's global locale (and every
+  // conversion that depends on it) stays as it is.
+  const locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return ".";
+  std::string symbol = nl_langinfo_l(RADIXCHAR, locale);
+  freelocale(locale);
+  return symbol.empty() ? "." : symbol;
+}
+
+}  // namespace distbearing::calculator

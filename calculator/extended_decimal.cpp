@@ -1,0 +1,142 @@
+#include "calculator/extended_decimal.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace distbearing::calculator {
+namespace {
+
+// 10^k is exact in a 64-bit mantissa up to k = 27 (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+
+constexpr std::array<long double, kExactPowers + 1> kExactPowerTable = [] {
+  std::array<long double, kExactPowers + 1> table{};
+  long double p = 1;
+  for (long double& entry : table) {
+    entry = p;
+    p *= 10;
+  }
+  return table;
+}();
+
+// An unsigned integer of any size, little-endian 32-bit limbs: just enough
+// to build 5^k and long digit strings exactly and round them once.
+class BigUnsigned {
+ public:
+  // *this = *this * factor + addend.
+  void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t t = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+
+  // The value rounded to a 64-bit mantissa (ties to even), times 2^scale.
+  long double RoundToExtended(int scale) const {
+    if (limbs_.empty()) return 0;
+    const int top = static_cast<int>(limbs_.size()) - 1;
+    const int bits = top * 32 + std::bit_width(limbs_[top]);
+    if (bits <= 64) return std::ldexp(static_cast<long double>(Bits(0, bits)), scale);
+    const int dropped = bits - 64;
+    std::uint64_t mantissa = Bits(dropped, 64);
+    const bool half = Bit(dropped - 1);
+    const bool sticky = AnyBitBelow(dropped - 1);
+    int exponent = dropped + scale;
+    if (half && (sticky || (mantissa & 1) != 0)) {
+      if (++mantissa == 0) {  // carried out of 64 bits
+        mantissa = std::uint64_t{1} << 63;
+        ++exponent;
+      }
+    }
+    return std::ldexp(static_cast<long double>(mantissa), exponent);
+  }
+
+ private:
+  bool Bit(int i) const { return (limbs_[i / 32] >> (i % 32)) & 1; }
+
+  // `count` (<= 64) bits starting at bit `from`.
+  std::uint64_t Bits(int from, int count) const {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 1) | Bit(from + i);
+    return value;
+  }
+
+  bool AnyBitBelow(int end) const {
+    const int whole = end / 32;
+    for (int i = 0; i < whole; ++i)
+      if (limbs_[i] != 0) return true;
+    const std::uint32_t mask = (std::uint32_t{1} << (end % 32)) - 1;
+    return (limbs_[whole] & mask) != 0;
+  }
+
+  std::vector<std::uint32_t> limbs_;
+};
+
+// 10^k = 5^k * 2^k, with 5^k built exactly and rounded once.
+std::vector<long double> BuildPowerTable() {
+  std::vector<long double> table(kMaxExtendedPowerOfTen + 1);
+  BigUnsigned five{};
+  five.MultiplyAdd(1, 1);
+  for (int k = 0; k <= kMaxExtendedPowerOfTen; ++k) {
+    table[k] = five.RoundToExtended(k);
+    five.MultiplyAdd(5, 0);
+  }
+  return table;
+}
+
+// Integers below 10^19 fit a 64-bit mantissa exactly.
+constexpr std::size_t kExactDigits = 19;
+// A digit string this long, leading zeros aside, is at least 10^4933 and
+// beyond the extended range (largest finite value about 1.19e4932).
+constexpr std::size_t kOverflowDigits = kMaxExtendedPowerOfTen + 2;
+
+}  // namespace
+
+long double PowerOfTen(int k) {
+  if (k <= kExactPowers) return kExactPowerTable[k];
+  static const std::vector<long double> table = BuildPowerTable();
+  return table[k];
+}
+
+std::optional<long double> DecimalInteger(std::string_view high, std::string_view low) {
+  while (!high.empty() && high.front() == '0') high.remove_prefix(1);
+  if (high.empty())
+    while (!low.empty() && low.front() == '0') low.remove_prefix(1);
+  const std::size_t digits = high.size() + low.size();
+
+  if (digits <= kExactDigits) {
+    std::uint64_t value = 0;
+    for (char c : high) value = value * 10 + static_cast<unsigned>(c - '0');
+    for (char c : low) value = value * 10 + static_cast<unsigned>(c - '0');
+    return static_cast<long double>(value);
+  }
+  if (digits >= kOverflowDigits) return std::nullopt;
+
+  BigUnsigned value;
+  std::uint32_t chunk = 0;
+  std::uint32_t scale = 1;
+  auto add = [&](char c) {
+    chunk = chunk * 10 + static_cast<unsigned>(c - '0');
+    scale *= 10;
+    if (scale == 1'000'000'000) {
+      value.MultiplyAdd(scale, chunk);
+      chunk = 0;
+      scale = 1;
+    }
+  };
+  for (char c : high) add(c);
+  for (char c : low) add(c);
+  if (scale != 1) value.MultiplyAdd(scale, chunk);
+
+  const long double rounded = value.RoundToExtended(0);
+  if (std::isinf(rounded)) return std::nullopt;
+  return rounded;
+}
+
+}  // namespace distbearing::calculator

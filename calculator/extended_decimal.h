@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "geodesy/extended.h"
+
+// Exact decimal-to-extended roundings that the text-to-number rule is built
+// from: each gives the exact value rounded once to the 64-bit mantissa, to
+// nearest with ties to even.
+namespace distbearing::calculator {
+
+// The largest k for which 10^k is finite in extended precision.
+inline constexpr int kMaxExtendedPowerOfTen = 4932;
+
+// 10^k for 0 <= k <= kMaxExtendedPowerOfTen.
+long double PowerOfTen(int k);
+
+// The integer written by the digits of `high` followed by those of `low`
+// ('0' to '9' only, leading zeros allowed); nullopt when it is beyond the
+// extended range.
+std::optional<long double> DecimalInteger(std::string_view high, std::string_view low);
+
+}  // namespace distbearing::calculator

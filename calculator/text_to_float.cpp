@@ -1,0 +1,113 @@
+#include "calculator/text_to_float.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "calculator/convert_error.h"
+#include "calculator/extended_decimal.h"
+#include "geodesy/fpu_faults.h"
+
+namespace distbearing::calculator {
+namespace {
+
+// Exponent digits are read only while the exponent so far is below this;
+// a digit left unread then makes the text invalid.
+constexpr int kExponentReadLimit = 500;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : rest_(text) {}
+
+  bool AtEnd() const { return rest_.empty(); }
+  bool Take(char c) {
+    if (rest_.empty() || rest_.front() != c) return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
+  bool Take(std::string_view s) {
+    if (!rest_.starts_with(s)) return false;
+    rest_.remove_prefix(s.size());
+    return true;
+  }
+  void SkipSpaces() {
+    while (Take(' ')) {
+    }
+  }
+  std::string_view Digits() {
+    std::size_t n = 0;
+    while (n < rest_.size() && IsDigit(rest_[n])) ++n;
+    const std::string_view digits = rest_.substr(0, n);
+    rest_.remove_prefix(n);
+    return digits;
+  }
+  int Exponent() {
+    int exponent = 0;
+    while (exponent < kExponentReadLimit && !rest_.empty() && IsDigit(rest_.front())) {
+      exponent = exponent * 10 + (rest_.front() - '0');
+      rest_.remove_prefix(1);
+    }
+    return exponent;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// digits * 10^n at extended precision. Powers beyond the extended range
+// occur only in divisions, whose result then underflows: they are applied
+// as a run of the largest finite power.
+std::optional<long double> Scale(long double digits, std::int64_t n) {
+  if (n >= 0) {
+    if (n > kMaxExtendedPowerOfTen) return std::nullopt;
+    const long double value = digits * PowerOfTen(static_cast<int>(n));
+    if (std::isinf(value)) return std::nullopt;
+    return value;
+  }
+  std::int64_t k = -n;
+  long double value = digits;
+  for (; k > kMaxExtendedPowerOfTen && value != 0; k -= kMaxExtendedPowerOfTen)
+    value /= PowerOfTen(kMaxExtendedPowerOfTen);
+  if (k <= kMaxExtendedPowerOfTen) value /= PowerOfTen(static_cast<int>(k));
+  return value;
+}
+
+}  // namespace
+
+std::optional<long double> ReadExtended(std::string_view text, std::string_view separator) {
+  Cursor cursor(text);
+  cursor.SkipSpaces();
+  const bool negative = cursor.Take('-');
+  if (!negative) cursor.Take('+');
+  const std::string_view integerDigits = cursor.Digits();
+  const bool hasSeparator = cursor.Take(separator);
+  const std::string_view fractionDigits = hasSeparator ? cursor.Digits() : std::string_view{};
+  if (integerDigits.empty() && !hasSeparator) return std::nullopt;
+
+  int exponent = 0;
+  if (cursor.Take('E') || cursor.Take('e')) {
+    const bool negativeExponent = cursor.Take('-');
+    if (!negativeExponent) cursor.Take('+');
+    exponent = cursor.Exponent();
+    if (negativeExponent) exponent = -exponent;
+  }
+  cursor.SkipSpaces();
+  if (!cursor.AtEnd()) return std::nullopt;
+
+  const std::optional<long double> digits = DecimalInteger(integerDigits, fractionDigits);
+  if (!digits) return std::nullopt;
+  std::optional<long double> value = *digits;
+  if (*digits != 0)
+    value = Scale(*digits, exponent - static_cast<std::int64_t>(fractionDigits.size()));
+  if (value && negative) *value = -*value;
+  return value;
+}
+
+double TextToFloat(std::string_view text, std::string_view separator) {
+  const std::optional<long double> value = ReadExtended(text, separator);
+  if (!value) throw EConvertError(text);
+  return geodesy::Store(*value);
+}
+
+}  // namespace distbearing::calculator

@@ -1,0 +1,28 @@
+#pragma once
+
+// Distance and initial bearing between two positions on the ellipsoid of
+// revolution with radii 6378 km (equatorial) and 6356 km (polar), along the
+// great ellipse: the section of the ellipsoid by the plane through its centre
+// and both points.
+namespace distbearing::geodesy {
+
+// Longitudes and latitudes in decimal degrees, east and north positive, of
+// any magnitude. Returns the arc length in km to first order in the great
+// ellipse's squared eccentricity when WantDistance is true, otherwise the
+// azimuth of the cutting plane at home in degrees clockwise from north
+// (0 to 360, both included). Raises EInvalidOp, EZeroDivide or EOverflow on
+// an arithmetic fault.
+double CalcDistOrBearing(bool WantDistance, double HomeLong, double HomeLat,
+                         double RemoteLong, double RemoteLat);
+
+struct DistanceAndBearing {
+  double distance;
+  double bearing;
+};
+
+// Both results of CalcDistOrBearing from one pass: the same values and the
+// same errors as the two calls.
+DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
+                                      double RemoteLong, double RemoteLat);
+
+}  // namespace distbearing::geodesy
