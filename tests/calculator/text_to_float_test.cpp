@@ -1,0 +1,119 @@
+#include "calculator/text_to_float.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "calculator/convert_error.h"
+#include "geodesy/float_error.h"
+
+namespace distbearing::calculator {
+namespace {
+
+void ExpectSameDouble(double actual, double expected, const std::string& text) {
+  EXPECT_EQ(actual, expected) << "'" << text << "'";
+  EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << "'" << text << "'";
+}
+
+TEST(TextToFloat, AcceptsTheGrammar) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"140.3765", 140.3765},
+      {"-25.3", -25.3},
+      {"  7  ", 7},
+      {"+5", 5},
+      {".5", 0.5},
+      {"5.", 5},
+      {".", 0},
+      {"-.", -0.0},
+      {"-0", -0.0},
+      {"-0.0", -0.0},
+      {"-0e3", -0.0},
+      {"1e3", 1000},
+      {"1E+3", 1000},
+      {"1e-3", 0.001},
+      {"2.5e", 2.5},     // no exponent digits: exponent 0
+      {"2.5E-", 2.5},
+      {".e5", 0},
+      {"0012.50", 12.5},
+      {"1e-400", 0},     // below the double range: stored as 0
+      {"-1e-4999", -0.0},  // below the extended range: 0
+  };
+  for (const auto& c : cases) {
+    ExpectSameDouble(TextToFloat(c.text, "."), c.expected, c.text);
+  }
+}
+
+// The digits are read as one integer and scaled at extended precision, then
+// rounded to double: that double rounding differs from reading the text
+// straight to double (strtod) for these texts.
+TEST(TextToFloat, RoundsThroughExtendedPrecision) {
+  const struct {
+    const char* text;
+    double expected;  // what the text gives; strtod gives the other neighbour
+    double direct;
+  } cases[] = {
+      {"42.28290736780198600", 42.28290736780198, 42.28290736780199},
+      {"75.85013961110646363", 75.85013961110647, 75.85013961110646},
+      {"158.7513603916796825", 158.75136039167967, 158.7513603916797},
+      {"9007199254740993.0001", 9007199254740992.0, 9007199254740994.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(c.expected, c.direct);
+    EXPECT_EQ(std::strtod(c.text, nullptr), c.direct) << c.text;
+    ExpectSameDouble(TextToFloat(c.text, "."), c.expected, c.text);
+  }
+}
+
+TEST(TextToFloat, RejectsEverythingElse) {
+  const char* const invalid[] = {
+      "",      " ",     "-",     "+",      "e5",    "E",     "1 2",   "\t1",
+      "1\t",   "1,5",   "--1",   "+-1",    "1.2.3", "0x10",  "1e5x",  "abc",
+      "1e+-2", "1..",   "inf",   "nan",    "1e5000",  // fourth exponent digit left unread
+      "1e50000", "1e4999",  // 10^4999 is beyond the extended range
+  };
+  for (const char* text : invalid) {
+    try {
+      TextToFloat(text, ".");
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(TextToFloat, ValuesBeyondTheDoubleRangeOverflowWhenStored) {
+  for (const char* text : {"1e400", "1e500", "-1e500", "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792"}) {
+    EXPECT_TRUE(ReadExtended(text, ".").has_value()) << text;
+    EXPECT_THROW(TextToFloat(text, "."), EOverflow) << text;
+  }
+  // Just above the largest double, but rounding down to it.
+  EXPECT_EQ(TextToFloat("1.7976931348623158e308", "."), 1.7976931348623157e308);
+}
+
+TEST(TextToFloat, UsesTheGivenDecimalSeparator) {
+  EXPECT_EQ(TextToFloat("140,3765", ","), 140.3765);
+  EXPECT_EQ(TextToFloat(",5e1", ","), 5);
+  EXPECT_THROW(TextToFloat("140.3765", ","), EConvertError);
+  EXPECT_EQ(TextToFloat("1\u066b5", "\u066b"), 1.5);  // a two-byte separator
+  EXPECT_THROW(TextToFloat("1\xd9", "\u066b"), EConvertError);
+}
+
+TEST(TextToFloat, LongTextsAreReadWhole) {
+  const std::string zeros(1'000'000, '0');
+  EXPECT_EQ(TextToFloat("0." + zeros + "1e999", "."), 0);
+  EXPECT_EQ(TextToFloat(zeros + "12.5", "."), 12.5);
+  EXPECT_EQ(TextToFloat("12.5" + std::string(4000, '0'), "."), 12.5);
+  // The digits are one integer at extended precision: beyond its range the
+  // text is not a number, however many of them are zeros.
+  EXPECT_THROW(TextToFloat("12.5" + zeros, "."), EConvertError);
+  EXPECT_EQ(TextToFloat("1" + std::string(400, '0') + "e-400", "."), 1);
+  EXPECT_THROW(TextToFloat(zeros + "x", "."), EConvertError);
+}
+
+}  // namespace
+}  // namespace distbearing::calculator
