@@ -1,5 +1,7 @@
 #include "calculator/float_to_text.h"
 
+#include "calculator/eighteen_digits.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,30 +9,24 @@
 namespace distbearing::calculator {
 namespace {
 
-constexpr int kExactDigits = 18;  // first rounding, to nearest
-constexpr int kShownDigits = 15;  // second rounding, half up on the 16th
+// The exact value is first taken to 18 digits, then to these many with a
+// sixteenth digit of 5 or more rounding up.
+constexpr int kShownDigits = 15;
 // Exponents E (value = 0.d1d2... * 10^E) written in fixed form.
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
 
 struct Decimal {
-  char digits[kExactDigits];
+  char digits[kEighteen];
   int count;     // significant digits kept, 1 to 15, no trailing zero
   int exponent;  // E
 };
 
 Decimal ToShownDigits(double magnitude) {
-  // "d.ddddddddddddddddde+x": the exact binary value correctly rounded to
-  // 18 significant digits.
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, magnitude,
-                                 std::chars_format::scientific, kExactDigits - 1).ptr;
+  const EighteenDigits exact = ToEighteenDigits(magnitude);
   Decimal d{};
-  d.digits[0] = text[0];
-  std::memcpy(d.digits + 1, text + 2, kExactDigits - 1);
-  int e = 0;
-  std::from_chars(text + kExactDigits + 2 + (text[kExactDigits + 2] == '+'), end, e);
-  d.exponent = e + 1;
+  std::memcpy(d.digits, exact.digits, kEighteen);
+  d.exponent = exact.exponent;
 
   d.count = kShownDigits;
   if (d.digits[kShownDigits] >= '5') {
