@@ -1,0 +1,11 @@
+#pragma once
+
+namespace distbearing::cli {
+
+// Ends the process at once with exit status 1 after one message on standard
+// error, "distbearing-cli: cannot ACTION: REASON", REASON being the text of
+// the errno value `error`. Safe to call from any thread: nothing is left to
+// flush, since every output goes straight to write(2).
+[[noreturn]] void ExitOnIoFailure(const char* action, int error);
+
+}  // namespace distbearing::cli
