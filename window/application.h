@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <QApplication>
+
+namespace distbearing::window {
+
+// The application object: it holds the decimal symbol of the user's locale
+// (read at start-up and again whenever the system announces a change of
+// its locale settings) and reports every distbearing::Error that escapes
+// an event handler in a message box captioned with the application title.
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+
+  // The decimal symbol of the running application, for reading and
+  // writing numbers.
+  static const std::string& DecimalSeparator();
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  std::string decimalSeparator_;
+  const QString title_;
+};
+
+}  // namespace distbearing::window

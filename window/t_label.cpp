@@ -1,0 +1,47 @@
+#include "window/t_label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+namespace distbearing::window {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TLabel::setText(const QString& text) {
+  QLabel::setText(text);
+  AdjustBounds();
+}
+
+bool TLabel::event(QEvent* event) {
+  const bool handled = QLabel::event(event);
+  // The font can change after the caption was set: when the style applies
+  // the form's fonts (Polish) or when a font is set later (FontChange).
+  if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) AdjustBounds();
+  return handled;
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
+  pressed_ = true;
+  event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QLabel::mouseReleaseEvent(event);
+  event->accept();
+  const bool click = pressed_ && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click) emit clicked();
+}
+
+void TLabel::AdjustBounds() {
+  const QFontMetrics metrics = fontMetrics();
+  const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
+  resize(metrics.horizontalAdvance(shown), metrics.height());
+}
+
+}  // namespace distbearing::window
