@@ -82,7 +82,7 @@ bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
                   separator, out);
     return true;
   } catch (const Error& error) {
-    AppendError(error.ClassName(), error.what(), out);
+    AppendError(error.ClassName(), error.Message(), out);
     return false;
   }
 }

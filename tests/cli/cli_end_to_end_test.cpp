@@ -1,0 +1,333 @@
+// Runs the built distbearing-cli as a user would: arguments, standard input,
+// standard output and error, exit status.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// An unnamed file in /tmp holding `bytes`, positioned at its start.
+int FileWith(const std::string& bytes) {
+  char name[] = "/tmp/distbearing-cli-test-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  unlink(name);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string ReadAll(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  return bytes;
+}
+
+// Starts the driver with `args`, its standard input, output and error on the
+// given descriptors, in the C locale unless `locale` says otherwise, with
+// SIGPIPE at its default unless `inheritPipeSignal` leaves it as this
+// process has it. Returns the child's id.
+pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
+            const std::string& locale = "C", bool inheritPipeSignal = false) {
+  std::vector<char*> argv{const_cast<char*>(DISTBEARING_CLI)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::string localeSetting = "LC_ALL=" + locale;
+  char* envp[] = {localeSetting.data(), nullptr};
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&files, err, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+  if (!inheritPipeSignal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, DISTBEARING_CLI, &files, &attributes, argv.data(), envp), 0);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+struct Outcome {
+  int status;  // as waitpid gives it
+  std::string out;
+  std::string err;
+};
+
+int Wait(pid_t pid) {
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  return status;
+}
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
+            const std::string& locale = "C") {
+  const int in = FileWith(input), out = FileWith(""), err = FileWith("");
+  const int status = Wait(Start(args, in, out, err, locale));
+  Outcome outcome{status, ReadAll(out), ReadAll(err)};
+  close(in);
+  close(out);
+  close(err);
+  return outcome;
+}
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+const std::vector<std::string> kDefaults = {"140.3765", "-25.3", "151.3456", "-28.432"};
+const std::string kDefaultResults = "1143.36112527079 km\n110.076492066559 deg\n";
+
+TEST(CliSingle, ResultsErrorsAndExitCodes) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {kDefaults, 0, kDefaultResults, ""},
+      {{"--", "140.3765", "-25.3", "151.3456", "-28.432"}, 0, kDefaultResults, ""},
+      {{" 140.3765 ", "  -25.3", "151.3456", "-28.432 "}, 0, kDefaultResults, ""},
+      {{"-10", "-0", "-20", "-0"}, 0, "1113.17099692198 km\n270 deg\n", ""},
+      {{"abc", "0", "0", "0"}, 1, "", "EConvertError: 'abc' is not a valid floating point value.\n"},
+      {{"1 0", "0", "0", "0"}, 1, "", "EConvertError: '1 0' is not a valid floating point value.\n"},
+      {{"0", "0", "0", ""}, 1, "", "EConvertError: '' is not a valid floating point value.\n"},
+      {{"0", "0", "0", "1e400"}, 1, "", "EOverflow: Floating point overflow.\n"},
+      // Only the known options are options: the rest are coordinate texts.
+      {{"--bogus", "0", "0", "0"}, 1, "",
+       "EConvertError: '--bogus' is not a valid floating point value.\n"},
+      {{"--", "--batch", "0", "0", "0"}, 1, "",
+       "EConvertError: '--batch' is not a valid floating point value.\n"},
+      {{"--decimal-separator", ",", "140,3765", "-25,3", "151,3456", "-28,432"}, 0,
+       "1143,36112527079 km\n110,076492066559 deg\n", ""},
+      {{"140,3765", "-25,3", "--decimal-separator=,", "151,3456", "-28,432"}, 0,
+       "1143,36112527079 km\n110,076492066559 deg\n", ""},
+      {{"--decimal-separator", ",", "140.3765", "-25.3", "151.3456", "-28.432"}, 1, "",
+       "EConvertError: '140.3765' is not a valid floating point value.\n"},
+      {{"--version"}, 0, "distbearing-cli " DISTBEARING_VERSION "\n", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(ExitCode(o.status), c.exitCode) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(o.out, c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(o.err, c.err) << c.args[0] << " " << c.args[1];
+  }
+}
+
+TEST(CliSingle, TheLocaleGivesTheDecimalSymbolUnlessOverridden) {
+  const std::vector<std::string> commaTexts = {"140,3765", "-25,3", "151,3456", "-28,432"};
+  const std::string commaResults = "1143,36112527079 km\n110,076492066559 deg\n";
+  EXPECT_EQ(RunCli(commaTexts, "", "de_DE.UTF-8").out, commaResults);
+  EXPECT_EQ(ExitCode(RunCli(kDefaults, "", "de_DE.UTF-8").status), 1);
+  std::vector<std::string> overridden = {"--decimal-separator", "."};
+  overridden.insert(overridden.end(), kDefaults.begin(), kDefaults.end());
+  EXPECT_EQ(RunCli(overridden, "", "de_DE.UTF-8").out, kDefaultResults);
+}
+
+TEST(CliSingle, HelpAndUsageErrors) {
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(ExitCode(help.status), 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: distbearing-cli")) << help.out;
+  EXPECT_NE(help.out.find("--batch"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const std::vector<std::vector<std::string>> usageErrors = {
+      {},
+      {"1", "2", "3"},
+      {"1", "2", "3", "4", "5"},
+      {"--decimal-separator", ".."},
+      {"--decimal-separator"},
+      {"--batch", "1", "2", "3", "4"},
+      {"--batch", "--jobs", "0"},
+      {"--jobs", "2", "1", "2", "3", "4"},
+  };
+  for (const auto& args : usageErrors) {
+    const Outcome o = RunCli(args);
+    const std::string shown = args.empty() ? "(none)" : args[0];
+    EXPECT_EQ(ExitCode(o.status), 2) << shown;
+    EXPECT_EQ(o.out, "") << shown;
+    EXPECT_TRUE(o.err.starts_with("distbearing-cli: ")) << o.err;
+    EXPECT_NE(o.err.find("Usage: distbearing-cli"), std::string::npos) << o.err;
+  }
+}
+
+TEST(CliBatch, OneLineOutForEachLineIn) {
+  const struct {
+    std::vector<std::string> options;
+    std::string input;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {{}, "", 0, ""},
+      {{}, "140.3765\t-25.3\t151.3456\t-28.432\n", 0,
+       "1143.36112527079 km\t110.076492066559 deg\n"},
+      // CRLF line ends, and a final line without any.
+      {{}, "0\t0\t10\t0\r\n0\t0\t-10\t0", 0,
+       "1113.17099692198 km\t90 deg\n1113.17099692198 km\t270 deg\n"},
+      {{},
+       "0\t0\t10\t0\n"
+       "abc\t0\t0\t0\n"
+       "1\t2\t3\n"
+       "\n"
+       "0\t0\t0\t1e400\r\n"
+       "1\t2\t3\t4\t5\n"
+       "0\t0\t-10\t0\n",
+       1,
+       "1113.17099692198 km\t90 deg\n"
+       "error\tEConvertError\t'abc' is not a valid floating point value\n"
+       "error\tEFieldCount\tline 3: expected 4 TAB-separated fields, found 3\n"
+       "error\tEFieldCount\tline 4: expected 4 TAB-separated fields, found 1\n"
+       "error\tEOverflow\tFloating point overflow\n"
+       "error\tEFieldCount\tline 6: expected 4 TAB-separated fields, found 5\n"
+       "1113.17099692198 km\t270 deg\n"},
+      {{}, "0\t\xff\xfe\t0\t0\n0\t0\t10\t0"s, 1,
+       "error\tEConvertError\t'\xff\xfe' is not a valid floating point value\n"
+       "1113.17099692198 km\t90 deg\n"s},
+      {{"--decimal-separator", ","}, "140,3765\t-25,3\t151,3456\t-28,432\n0.5\t0\t0\t0\n", 1,
+       "1143,36112527079 km\t110,076492066559 deg\n"
+       "error\tEConvertError\t'0.5' is not a valid floating point value\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      std::vector<std::string> args = {"--batch", "--jobs", jobs};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      const Outcome o = RunCli(args, c.input);
+      EXPECT_EQ(ExitCode(o.status), c.exitCode) << c.input << " jobs " << jobs;
+      EXPECT_TRUE(o.out == c.out) << c.input << " jobs " << jobs << "\n" << o.out;
+      EXPECT_EQ(o.err, "") << c.input;
+    }
+  }
+}
+
+TEST(CliBatch, ANulByteFailsItsLineAndNoOther) {
+  const std::string input = "0\t0\t10\t0\n0\t1\0\t0\t0\n\0\n0\t0\t-10\t0\n"s;
+  for (const char* jobs : {"1", "3"}) {
+    const Outcome o = RunCli({"--batch", "--jobs", jobs}, input);
+    EXPECT_EQ(ExitCode(o.status), 1);
+    EXPECT_TRUE(o.out.starts_with("1113.17099692198 km\t90 deg\nerror\tEConvertError\t'1"))
+        << o.out;
+    EXPECT_TRUE(o.out.ends_with(
+        "\nerror\tEFieldCount\tline 3: expected 4 TAB-separated fields, found 1\n"
+        "1113.17099692198 km\t270 deg\n"))
+        << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4);
+  }
+}
+
+// Many chunks' worth of lines, with errors here and there and one line far
+// longer than a chunk.
+std::string LargeInput() {
+  std::string input;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string a = std::to_string(i % 360 - 180) + "." + std::to_string(i % 9973);
+    const std::string b = std::to_string(i % 180 - 90) + "." + std::to_string(i % 7919);
+    if (i % 5003 == 0) {
+      input += a + "\t" + b + "\n";
+    } else if (i % 7001 == 0) {
+      input += a + "\t" + b + "\tx" + std::to_string(i) + "\t" + b + "\n";
+    } else if (i == 30000) {
+      input += std::string(700000, '7') + "." + "\t0\t0\t0\n";
+    } else {
+      input += a + "\t" + b + "\t" + b + "\t" + a + (i % 2 ? "\r\n" : "\n");
+    }
+  }
+  return input;
+}
+
+TEST(CliBatch, TheSameOutputOnOneThreadAndOnMany) {
+  const std::string input = LargeInput();
+  const Outcome one = RunCli({"--batch", "--jobs", "1"}, input);
+  const Outcome four = RunCli({"--batch", "--jobs", "4"}, input);
+  const Outcome all = RunCli({"--batch"}, input);
+  EXPECT_EQ(ExitCode(one.status), 1);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 60000);
+  EXPECT_NE(one.out.find("error\tEFieldCount\tline 55034: expected 4 TAB-separated fields, "
+                         "found 2\n"),
+            std::string::npos);
+  EXPECT_NE(one.out.find("error\tEConvertError\t'x49007' is not"), std::string::npos);
+  // A number beyond the extended range does not convert; the message
+  // carries the whole field.
+  EXPECT_NE(one.out.find("error\tEConvertError\t'" + std::string(700000, '7') +
+                         ".' is not a valid floating point value\n"),
+            std::string::npos);
+  EXPECT_TRUE(four.out == one.out);
+  EXPECT_EQ(ExitCode(four.status), 1);
+  EXPECT_TRUE(all.out == one.out);
+}
+
+// The output goes into a pipe whose reader takes the first line and leaves.
+TEST(CliBatch, EndsQuietlyWhenTheReaderOfItsOutputLeaves) {
+  const std::string input = LargeInput();
+  for (const bool ignorePipeSignal : {false, true}) {
+    for (const char* jobs : {"1", "4"}) {
+      int pipeEnds[2];
+      // Close-on-exec, so the child holds no copy of the reading end.
+      ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+      const int in = FileWith(input), err = FileWith("");
+      // An ignored signal stays ignored in the child.
+      std::signal(SIGPIPE, ignorePipeSignal ? SIG_IGN : SIG_DFL);
+      const pid_t pid =
+          Start({"--batch", "--jobs", jobs}, in, pipeEnds[1], err, "C", ignorePipeSignal);
+      close(pipeEnds[1]);
+      char first[16];
+      EXPECT_EQ(read(pipeEnds[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
+      close(pipeEnds[0]);
+      const int status = Wait(pid);
+      std::signal(SIGPIPE, SIG_DFL);
+      if (ignorePipeSignal) {
+        EXPECT_EQ(ExitCode(status), 1) << jobs;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << jobs;
+      }
+      EXPECT_EQ(ReadAll(err), "") << jobs;
+      close(in);
+      close(err);
+    }
+  }
+}
+
+TEST(CliBatch, AFullDiskIsReportedOnce) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {kDefaults, ""},
+      {{"--batch", "--jobs", "1"}, "0\t0\t10\t0\n"},
+      {{"--batch", "--jobs", "4"}, LargeInput()},
+  };
+  for (const auto& c : cases) {
+    const int in = FileWith(c.input), err = FileWith("");
+    const int status = Wait(Start(c.args, in, full, err));
+    EXPECT_EQ(ExitCode(status), 1) << c.args[0];
+    EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot write the output: No space left on device\n")
+        << c.args[0];
+    close(in);
+    close(err);
+  }
+  close(full);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace distbearing::cli {
+namespace {
+
+Options Parse(const std::vector<const char*>& args) { return ParseOptions(args); }
+
+using Mode = Options::Mode;
+
+TEST(ParseOptions, ModesAndValues) {
+  const struct {
+    std::vector<const char*> args;
+    Mode mode;
+    std::vector<std::string_view> coordinates;
+    std::optional<std::string> separator;
+    std::optional<unsigned> jobs;
+  } cases[] = {
+      {{"140.3765", "-25.3", "151.3456", "-28.432"},
+       Mode::kSingle, {"140.3765", "-25.3", "151.3456", "-28.432"}, {}, {}},
+      // Texts are taken as given, spaces and all; anything that is not a
+      // known option is a coordinate text.
+      {{" 1 ", "", "-x", "--bogus"}, Mode::kSingle, {" 1 ", "", "-x", "--bogus"}, {}, {}},
+      {{"--", "--batch", "--help", "-1", "--"},
+       Mode::kSingle, {"--batch", "--help", "-1", "--"}, {}, {}},
+      {{"1", "--decimal-separator", ",", "2", "3", "4"}, Mode::kSingle, {"1", "2", "3", "4"},
+       ",", {}},
+      {{"--decimal-separator=\u00b7", "1", "2", "3", "4"}, Mode::kSingle, {"1", "2", "3", "4"},
+       "\u00b7", {}},
+      {{"--decimal-separator", "-", "-1", "-2", "-3", "-4"}, Mode::kSingle,
+       {"-1", "-2", "-3", "-4"}, "-", {}},
+      {{"--batch"}, Mode::kBatch, {}, {}, {}},
+      {{"--jobs", "4", "--batch"}, Mode::kBatch, {}, {}, 4u},
+      {{"--batch", "--jobs=1", "--decimal-separator", ","}, Mode::kBatch, {}, ",", 1u},
+      {{"--batch", "--jobs", "3", "--jobs", "5"}, Mode::kBatch, {}, {}, 5u},
+      // --help and --version win over everything else that fits.
+      {{"--batch", "--help"}, Mode::kHelp, {}, {}, {}},
+      {{"1", "--help"}, Mode::kHelp, {"1"}, {}, {}},
+      {{"--version", "1", "2"}, Mode::kVersion, {"1", "2"}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const Options o = Parse(c.args);
+    const std::string shown = c.args.empty() ? "" : c.args[0];
+    EXPECT_EQ(o.mode, c.mode) << shown;
+    EXPECT_EQ(o.coordinates, c.coordinates) << shown;
+    EXPECT_EQ(o.separator, c.separator) << shown;
+    EXPECT_EQ(o.jobs, c.jobs) << shown;
+  }
+}
+
+TEST(ParseOptions, UsageErrors) {
+  const std::vector<std::vector<const char*>> cases = {
+      {},
+      {"1", "2", "3"},
+      {"1", "2", "3", "4", "5"},
+      {"--", "1", "2", "3"},
+      {"--batch", "1"},
+      {"--batch", "--", "1"},
+      {"--jobs", "2", "1", "2", "3", "4"},
+      {"--batch", "--jobs"},
+      {"--batch", "--jobs", "0"},
+      {"--batch", "--jobs", "-1"},
+      {"--batch", "--jobs", "2x"},
+      {"--batch", "--jobs", ""},
+      {"--batch", "--jobs", "257"},
+      {"--batch", "--jobs", "99999999999999999999"},
+      {"--batch", "--jobs="},
+      {"--batch", "--decimal-separator"},
+      {"--batch", "--decimal-separator", ""},
+      {"--batch", "--decimal-separator", ".,"},
+      {"--batch", "--decimal-separator="},
+      {"--batch", "--decimal-separator", "\xff"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_THROW(Parse(args), UsageError) << (args.empty() ? "(none)" : args.back());
+  }
+}
+
+TEST(IsOneUtf8Character, WellFormedSingleCharactersOnly) {
+  const struct {
+    const char* text;
+    bool one;
+  } cases[] = {
+      {".", true},
+      {",", true},
+      {"\u00b7", true},          // two bytes
+      {"\u066b", true},          // Arabic decimal separator, two bytes
+      {"\u2396", true},          // three bytes
+      {"\U0001F600", true},      // four bytes
+      {"", false},
+      {"..", false},
+      {"\u00b7.", false},
+      {"\xc2", false},           // cut short
+      {"\xe2\x8e", false},       // cut short
+      {"\x80", false},           // a continuation byte alone
+      {"\xc0\xae", false},       // overlong "."
+      {"\xe0\x80\xae", false},   // overlong "."
+      {"\xed\xa0\x80", false},   // a surrogate
+      {"\xf4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xf5\x80\x80\x80", false},
+      {"\xff", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOneUtf8Character(c.text), c.one) << c.text;
+}
+
+}  // namespace
+}  // namespace distbearing::cli
