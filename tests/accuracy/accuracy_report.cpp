@@ -20,21 +20,33 @@
 //   degrees. That region is reported on its own row.
 // - Below about 100 m the rounding of cos(sigma) to a double dominates: it
 //   moves the central angle by up to 2^-54/sigma, a relative error of
-//   2^-54 (a/d)^2 (see relative_error_bound.h).
+//   2^-54 (a/d)^2.
+// error_bounds.h states each bound and its reason.
 //
-// Usage: accuracy-report DATA_FILE > table.md
-// DATA_FILE gets one line per pair: geodesic distance (km), |relative
-// distance error|, |bearing difference| (degrees), band index.
+// Usage: accuracy-report OUTPUT_DIR > table.md
+// OUTPUT_DIR gets the data for the plot:
+// - pairs.dat, one line per pair: geodesic distance (km), angle from home's
+//   antipode (degrees), |relative distance error|, |bearing difference|
+//   (degrees), 1 for a pair in the antipodal region, else 0;
+// - distance_bounds.dat: geodesic distance, and the largest distance and
+//   bearing bounds the tests allow a pair at that distance (the bearing
+//   outside the antipodal region only);
+// - antipode_bounds.dat: angle from the antipode (degrees), and the distance
+//   and bearing bounds there for pairs over 1000 km, where the rounding term
+//   is below 1e-14.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <vector>
 
 #include "tests/accuracy/comparison.h"
 #include "tests/accuracy/distance_band.h"
+#include "tests/accuracy/error_bounds.h"
 #include "tests/accuracy/pair_sample.h"
 
 namespace {
@@ -63,6 +75,39 @@ struct BandStatistics {
   }
 };
 
+constexpr double kDegree = std::numbers::pi / 180;
+
+// The bounds of the tests as functions of the geodesic distance d alone.
+// The shortest geodesic between antipodes is half a meridian, m, and an arc
+// of central angle omega is at most a omega long, so a pair at distance d
+// lies at least (m - d)/a from home's antipode; a central angle sigma spans
+// at least b sigma.
+void WriteDistanceBounds(std::ostream& out) {
+  using namespace distbearing::accuracy;
+  double halfMeridianKm;
+  ReferenceGeodesic().Inverse(90, 0, -90, 0, halfMeridianKm);
+  for (double d = 0.001; d < halfMeridianKm; d *= 1.02) {
+    const double omega = std::max((halfMeridianKm - d) / kA, 0.0);
+    out << d << ' ' << kMargin * DistanceBound(d, omega);
+    const double sigma = d / kB;
+    if (sigma <= std::numbers::pi - kNearAntipodalDeg * kDegree) {
+      out << ' ' << kMargin * BearingBoundRad(std::numbers::pi - sigma) / kDegree;
+    }
+    out << '\n';
+  }
+}
+
+void WriteAntipodeBounds(std::ostream& out) {
+  using namespace distbearing::accuracy;
+  for (double omegaDeg = 0.001; omegaDeg < 180; omegaDeg *= 1.02) {
+    out << omegaDeg << ' ' << kMargin * DistanceBound(1000, omegaDeg * kDegree);
+    if (omegaDeg >= kNearAntipodalDeg) {
+      out << ' ' << kMargin * BearingBoundRad(omegaDeg * kDegree) / kDegree;
+    }
+    out << '\n';
+  }
+}
+
 constexpr std::uint64_t kSeed = 20240501;
 constexpr int kPairsPerStratum = 25000;
 constexpr int kUniformPairs = 100000;
@@ -72,22 +117,31 @@ constexpr int kUniformPairs = 100000;
 int main(int argc, char** argv) {
   using namespace distbearing::accuracy;
   if (argc != 2) {
-    std::cerr << "usage: accuracy-report DATA_FILE\n";
+    std::cerr << "usage: accuracy-report OUTPUT_DIR\n";
     return 2;
   }
-  std::ofstream data(argv[1]);
-  if (!data) {
-    std::cerr << "accuracy-report: cannot write " << argv[1] << "\n";
-    return 1;
-  }
+  const std::filesystem::path dir = argv[1];
+  std::ofstream data(dir / "pairs.dat"), distanceBounds(dir / "distance_bounds.dat"),
+      antipodeBounds(dir / "antipode_bounds.dat");
+  WriteDistanceBounds(distanceBounds);
+  WriteAntipodeBounds(antipodeBounds);
 
-  std::vector<BandStatistics> stats(DistanceBands().size() + 1);
+  const std::size_t antipodal = DistanceBands().size();
+  std::vector<BandStatistics> stats(antipodal + 1);
   for (const Pair& pair : SamplePairs(kSeed, kPairsPerStratum, kUniformPairs)) {
     const Comparison c = Compare(pair);
     const std::size_t band = BandIndex(c);
     stats[band].Add(c);
-    data << c.geodesicKm << ' ' << std::fabs(c.relativeError) << ' '
-         << std::fabs(c.bearingDifferenceDeg) << ' ' << band << '\n';
+    data << c.geodesicKm << ' ' << c.antipodeDistanceDeg << ' ' << std::fabs(c.relativeError)
+         << ' ' << std::fabs(c.bearingDifferenceDeg) << ' ' << (band == antipodal) << '\n';
+  }
+
+  data.close();
+  distanceBounds.close();
+  antipodeBounds.close();
+  if (!data || !distanceBounds || !antipodeBounds) {
+    std::cerr << "accuracy-report: cannot write the data files in " << dir << "\n";
+    return 1;
   }
 
   std::printf("| geodesic distance | pairs | max rel. distance error | RMS | max series part"

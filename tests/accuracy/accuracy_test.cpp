@@ -1,16 +1,23 @@
 // The great-ellipse distance and bearing against the geodesic on the same
-// ellipsoid, over a fixed random set of pairs (every distance from 1 m to
-// the antipode), within the bounds of error_bounds.h.
+// ellipsoid, over a fixed random set of 17 000 pairs (every distance from
+// 1 m to the antipode), within the bounds of error_bounds.h times kMargin.
 //
-// Each bound is the sum of first-order terms whose coefficients the full
-// measurement (accuracy-report, 400 000 pairs) meets to within 0.5 % at
-// worst; the tests allow a quarter more. Away from home's antipode the
-// distance bound is 6e-6 + f^2/(2 omega) + 2^-54 (a/d)^2: 1.0e-5 at 10 000 km,
-// 3e-5 at 19 000 km, 1e-4 at 100 m; it reaches 0.3 % only within 0.2 deg
-// of the antipode or below 2 m. A wrong radius moves the distance by about
-// 1e-4 of itself, a lost rounding step in the cosine rule makes the short
-// distances a quarter to several times worse, and an exchanged argument
-// moves the bearing or the distance far more.
+// The distance bound is the sum of the three first-order terms there: the
+// neglected second-order term of the arc series (6.0e-6), the great
+// ellipse's excess over the geodesic, f^2/(2 omega) capped at f, and the
+// rounding of cos(sigma), 2^-54 (a/d)^2. Without the margin it is 1.0e-5 at
+// 10 000 km, 4.4e-5 at 19 000 km, 3e-5 at 10 m and 2.3e-3 at 1 m, and
+// 3.5e-3 within 0.2 degrees of the antipode, where the geodesic runs over
+// the poles. The full measurement (accuracy-report, 400 000 pairs) comes
+// within 0.5 % of the bounds and never exceeds them.
+//
+// What it catches: a radius off by 1 km or a wrong series coefficient (the
+// distance moves by 1e-4 of itself or more), an exchanged or wrong argument
+// (distance or bearing far off), the cosine rule or cos(sigma) held at less
+// than the precision the bound assumes (short distances several times
+// worse). Changes that only move the last digits (a constant rounded to
+// float, a step in double instead of extended) are far below the method's
+// own 6e-6 and are the business of the exact-digit tests of the computation.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +33,6 @@
 namespace distbearing::accuracy {
 namespace {
 
-constexpr double kMargin = 1.25;
 constexpr int kMaxReported = 5;
 
 struct Measured {

@@ -12,6 +12,11 @@
 // accuracy-report (measured maxima in brackets).
 namespace distbearing::accuracy {
 
+// The tests allow a quarter more than each bound: the measured maxima come
+// within 0.5 % of them, and a quarter is less than the growth a lost
+// rounding step in the cosine rule brings.
+inline constexpr double kMargin = 1.25;
+
 inline constexpr double kA = kEquatorialRadiusKm, kB = kPolarRadiusKm;
 inline constexpr double kF = kFlattening;              // 3.45e-3
 inline constexpr double kE2 = 1 - (kB * kB) / (kA * kA);  // e^2 = 6.89e-3
