@@ -5,20 +5,23 @@
 // What the differences are:
 // - The distance is the arc of the great ellipse (the plane section through
 //   the centre) to first order in its squared eccentricity n <= e^2 =
-//   1 - b^2/a^2 = 0.0069. The neglected term of the arc-length integrand,
-//   n^2 cos^4(u)/8, makes the result too long by up to e^4/8 = 5.9e-6 of the
-//   distance (column "series").
-// - The great ellipse is not the geodesic. Both leave home in nearly the same
-//   direction, the plane section being offset from the geodesic by O(f) of
-//   the distance at most, so it is longer by O(f^2) of the distance (column
-//   "section").
+//   1 - b^2/a^2 = 0.0069. The neglected terms of the arc-length integrand,
+//   n^2 cos^4(u)/8 and smaller, make the result too long by up to
+//   (1 - e^2/2)/sqrt(1 - e^2) - 1 = 6.0e-6 of the distance (column
+//   "series").
+// - The great ellipse is not the geodesic. It runs within O(f) of the
+//   distance from it, so it is longer by O(f^2) of the distance (column
+//   "section"), growing as 1/omega as the remote point nears home's
+//   antipode, omega being the angle between them at the centre.
+// - Within a few tenths of a degree of the antipode the geodesic is not
+//   unique and runs far from the plane section (over the poles for points
+//   on the equator): the distance error becomes first order in f, up to
+//   (a - b)/(a + b) = 1.7e-3, and the bearing can differ by up to 180
+//   degrees. Pairs within kNearAntipodalDeg are reported on their own row.
 // - The bearing is the plane's azimuth, which differs from the geodesic's
-//   initial azimuth at first order in f, growing with the distance.
-// - Near home's antipode the geodesic is not unique and runs far from the
-//   plane section (over the poles for points on the equator): the distance
-//   error becomes first order in f, the bearing can differ by up to 180
-//   degrees. That region is reported on its own row.
-// - Below about 100 m the rounding of cos(sigma) to a double dominates: it
+//   initial azimuth at first order in f, by up to f tan(sigma/2) for a
+//   central angle sigma.
+// - Below about 50 m the rounding of cos(sigma) to a double dominates: it
 //   moves the central angle by up to 2^-54/sigma, a relative error of
 //   2^-54 (a/d)^2.
 // error_bounds.h states each bound and its reason.

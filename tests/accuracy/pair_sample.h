@@ -15,7 +15,7 @@ struct Pair {
 // stratum draws its distance log-uniformly between two neighbouring ends,
 // so that short pairs are as well represented as long ones. Below about a
 // metre the cosine rule's rounding dominates everything else (see
-// relative_error_bound.h).
+// error_bounds.h).
 inline constexpr double kStratumEndsKm[] = {0.001, 0.01, 0.1, 1,     10,    100,
                                             1000,  5000, 10000, 15000, 19000, 19950};
 
