@@ -1,6 +1,7 @@
 #include "window/error_box.h"
 
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace distbearing::window {
 namespace {
@@ -28,7 +29,12 @@ QString FaceText(const QString& text) {
 void ShowErrorBox(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Critical, title, FaceText(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
-  if (text.size() > kFaceLength) box.setDetailedText(text);
+  if (text.size() > kFaceLength) {
+    box.setDetailedText(text);
+    // The details hold the quoted input, possibly one word a megabyte
+    // long; looking for word boundaries in it would stall the layout.
+    if (auto* details = box.findChild<QTextEdit*>()) details->setWordWrapMode(QTextOption::WrapAnywhere);
+  }
   box.exec();
 }
 
