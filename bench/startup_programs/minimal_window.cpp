@@ -1,0 +1,28 @@
+// The smallest Qt Widgets window with the kinds of controls distbearing
+// shows: one label, one edit box and one button, in a layout.
+//
+//   minimal_window [WIDTH HEIGHT]
+//
+// WIDTH and HEIGHT set the client size, so that the window fills as many
+// pixels as the window it is compared with.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Minimal"));
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLabel(QStringLiteral("1143.36112527079 km")));
+  layout->addWidget(new QLineEdit(QStringLiteral("140.3765")));
+  layout->addWidget(new QPushButton(QStringLiteral("Calculate")));
+  const QStringList args = QApplication::arguments();
+  if (args.size() == 3) window.resize(args[1].toInt(), args[2].toInt());
+  window.show();
+  return QApplication::exec();
+}
