@@ -2,19 +2,137 @@
 
 #include <cmath>
 
+#include "geodesy/accurate_math.h"
+#include "geodesy/atan_kernel.h"
+#include "geodesy/extended_pair.h"
+#include "geodesy/sincos_kernel.h"
+#include "geodesy/trig_reduction.h"
+
 namespace distbearing::geodesy {
+namespace {
+
+// Below this magnitude sin x rounds to x and cos x to 1: |sin x - x| <
+// |x|^3/6 and 1 - cos x < x^2/2 stay below a quarter of the spacing of
+// long doubles just below |x| and 1.
+constexpr long double kTinyAngle = 0x1p-32L;
+
+constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
+constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
+constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
+constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
+
+// Relative error bounds of the fast results: the kernel's, plus what an
+// error of the reduced argument does to sin r (at most the same relative
+// error) and cos r (at most |r| tan r <= 1.13 |r| of it), plus the 2^-126
+// of the final subtractions of atan2.
+constexpr long double kSinCosError = kSinCosKernelError + 2 * kReductionError;
+constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
+
+// Ziv's rounding test: the exact value lies in [v - error, v + error] for
+// the pair v; when both ends round to the same long double, so does the
+// exact value. (Rounding lo +- error moves the ends by far less than the
+// margin the error bounds keep.)
+bool RoundsTo(const ExtendedPair& v, long double error, long double& rounded) {
+  const long double up = v.hi + (v.lo + error);
+  const long double down = v.hi + (v.lo - error);
+  rounded = up;
+  return up == down;
+}
+
+long double FastOrAccurateTrig(long double x, bool cosine) {
+  const PairReduction red = ReduceToPair(std::fabs(x));
+  TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
+  if (!cosine && x < 0) term.negate = !term.negate;
+  const ExtendedPair v = term.cosine ? CosineKernel(red.r) : SineKernel(red.r);
+  long double rounded = 0;
+  if (!RoundsTo(v, v.hi * kSinCosError, rounded)) {
+    return cosine ? AccurateCosine(x) : AccurateSine(x);
+  }
+  return term.negate ? -rounded : rounded;
+}
+
+// atan2(y, x) for 0 < |y| <= |x| 2^-71, x > 0: atan(t) = t (1 - t^2/3 ...)
+// with t = y/x; the relative difference, below 2^-141, cannot move the
+// exact quotient of two 64-bit mantissas across a rounding boundary in
+// the normal range (it keeps a distance of 2^-129 from any midpoint it
+// is not on, and lies on none), so the rounded quotient is the result.
+// For a subnormal result the quotient can fall exactly on a midpoint of
+// the coarser grid; the exact arc tangent is then just below it and
+// rounds towards zero. The grid count q = |t| 2^16445 is formed from y
+// and x scaled into the normal range.
+long double TinyArcTan(long double y, long double x) {
+  const long double t = y / x;
+  if (std::fabs(t) > 0x1p-16382L) return t;
+  const int ex = std::ilogb(x);
+  const long double xs = std::ldexp(x, -ex);               // [1, 2)
+  const long double ys = std::ldexp(std::fabs(y), 16445 - ex);  // exact, below 2^64
+  const long double q = std::floor(ys / xs);
+  // ys - q xs exactly, then q moved so that 0 <= remainder < xs.
+  ExtendedPair qx = TwoProduct(q, xs);
+  long double rem = (ys - qx.hi) - qx.lo;
+  long double units = q;
+  if (rem < 0) {
+    units -= 1;
+    rem += xs;
+  } else if (rem >= xs) {
+    units += 1;
+    rem -= xs;
+  }
+  if (2 * rem > xs) units += 1;  // at exactly half, keep the lower count
+  const long double magnitude = std::ldexp(units, -16445);
+  return y < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 long double Sine(long double x) {
-  return std::fabs(x) >= kTrigArgumentLimit ? 0.0L : std::sin(x);
+  if (std::isnan(x)) return x;
+  if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
+  if (std::fabs(x) < kTinyAngle) return x;
+  return FastOrAccurateTrig(x, false);
 }
 
 long double Cosine(long double x) {
-  return std::fabs(x) >= kTrigArgumentLimit ? 0.0L : std::cos(x);
+  if (std::isnan(x)) return x;
+  if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
+  if (std::fabs(x) < kTinyAngle) return 1.0L;
+  return FastOrAccurateTrig(x, true);
 }
 
 SineCosine SinCos(long double x) { return {Sine(x), Cosine(x)}; }
 
-long double ArcTan2(long double y, long double x) { return std::atan2(y, x); }
+long double ArcTan2(long double y, long double x) {
+  if (std::isnan(x) || std::isnan(y)) return x + y;
+  // Infinities give the angle of the finite pair in the same direction.
+  if (std::isinf(x) || std::isinf(y)) {
+    return ArcTan2(std::isinf(y) ? std::copysign(1.0L, y) : std::copysign(0.0L, y),
+                   std::isinf(x) ? std::copysign(1.0L, x) : std::copysign(0.0L, x));
+  }
+  if (y == 0) return std::signbit(x) ? std::copysign(kPiRounded, y) : y;
+  if (x == 0) return std::copysign(kHalfPiRounded, y);
+
+  long double a = std::fabs(y);
+  long double b = std::fabs(x);
+  const bool swapped = a > b;
+  if (swapped) std::swap(a, b);
+  if (std::ilogb(b) - std::ilogb(a) >= 71) {
+    // |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie more than
+    // 2^-65 (relative) from a rounding boundary, so only the first case
+    // depends on the ratio.
+    if (swapped) return std::copysign(kHalfPiRounded, y);
+    if (x < 0) return std::copysign(kPiRounded, y);
+    return TinyArcTan(y, x);
+  }
+
+  const int scale = -std::ilogb(b);
+  const ExtendedPair angle = ArcTanKernel(std::ldexp(a, scale), std::ldexp(b, scale));
+  ExtendedPair v = angle;
+  if (swapped) v = SubtractFrom(kHalfPiPair, v);
+  if (x < 0) v = SubtractFrom(kPiPair, v);
+  long double rounded = 0;
+  if (!RoundsTo(v, angle.hi * kArcTanError, rounded)) return AccurateArcTan2(y, x);
+  return y < 0 ? -rounded : rounded;
+}
 
 long double SquareRoot(long double x) { return std::sqrt(x); }
 

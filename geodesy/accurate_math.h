@@ -1,0 +1,24 @@
+#pragma once
+
+#include "geodesy/extended.h"
+
+// The slow, accurate path of the elementary functions: evaluated in
+// 384-bit fixed point (geodesy/wide_fixed.h) and rounded once, for the
+// arguments whose fast result lies too close to a rounding boundary.
+//
+// The value rounded is within 2^-300 (relative) of the exact one. Whether
+// that decides the rounding for every argument is not proven; it does by
+// a wide margin for all that are known: the exact value of these
+// functions at a long double (or a pair of them) is expected to come no
+// closer than about 2^-(64 + 150) to a rounding midpoint.
+namespace distbearing::geodesy {
+
+// sin x and cos x for 2^-32 <= |x| < 2^63.
+long double AccurateSine(long double x);
+long double AccurateCosine(long double x);
+
+// atan2(y, x) for finite non-zero y and x whose ratio |y/x| lies within
+// [2^-71, 2^71].
+long double AccurateArcTan2(long double y, long double x);
+
+}  // namespace distbearing::geodesy

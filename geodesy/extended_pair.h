@@ -1,0 +1,56 @@
+#pragma once
+
+#include "geodesy/extended.h"
+
+// Double-extended arithmetic: a value held as the unevaluated sum hi + lo
+// of two long doubles, about 128 bits. The error-free transformations
+// below are exact for finite operands away from overflow and underflow;
+// x87 has no fused multiply-add, so products are split (Veltkamp) and
+// multiplied out (Dekker), exactly because the 64-bit mantissa splits
+// into two halves of 32 bits.
+namespace distbearing::geodesy {
+
+struct ExtendedPair {
+  long double hi = 0;
+  long double lo = 0;
+};
+
+// a + b = hi + lo exactly, hi = a + b rounded (Knuth).
+inline ExtendedPair TwoSum(long double a, long double b) {
+  const long double s = a + b;
+  const long double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// As TwoSum, for |a| >= |b| or a = 0 (Dekker).
+inline ExtendedPair FastTwoSum(long double a, long double b) {
+  const long double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// a = hi + lo with hi and lo of 32 significant bits each.
+inline ExtendedPair Split(long double a) {
+  constexpr long double kSplitter = 0x1p32L + 1;
+  const long double c = kSplitter * a;
+  const long double hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+// a b = hi + lo exactly, hi = a b rounded.
+inline ExtendedPair TwoProduct(long double a, long double b) {
+  const long double p = a * b;
+  const ExtendedPair as = Split(a);
+  const ExtendedPair bs = Split(b);
+  const long double e =
+      (((as.hi * bs.hi - p) + as.hi * bs.lo) + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+// c - a for a constant c and a value a, both pairs, |c| > |a|; the result
+// is normalised and within 2^-126 (relative) of the exact difference.
+inline ExtendedPair SubtractFrom(const ExtendedPair& c, const ExtendedPair& a) {
+  const ExtendedPair s = TwoSum(c.hi, -a.hi);
+  return FastTwoSum(s.hi, s.lo + (c.lo - a.lo));
+}
+
+}  // namespace distbearing::geodesy

@@ -1,0 +1,123 @@
+#include "geodesy/trig_reduction.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace distbearing::geodesy {
+namespace {
+
+constexpr int kProductLimbs = 8;
+using Product = std::array<std::uint64_t, kProductLimbs>;  // least significant first
+
+// 2/pi = sum of kTwoOverPi[i] 2^(-64 (i + 1)), truncated after 448 bits.
+constexpr std::array<std::uint64_t, 7> kTwoOverPi = {
+    0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041, 0xfe5163abdebbc561,
+    0xb7246e3a424dd2e0, 0x06492eea09d1921c, 0xfe1deb1cb129a73e};
+
+// The 64 bits of p whose highest is bit number top (bits outside p are 0).
+std::uint64_t Bits(const Product& p, int top) {
+  const int low = top - 63;
+  std::uint64_t r = 0;
+  const int limb = low >= 0 ? low / 64 : -((63 - low) / 64);
+  const int shift = low - 64 * limb;  // 0..63
+  const auto at = [&p](int i) { return i >= 0 && i < kProductLimbs ? p[i] : 0; };
+  r = at(limb) >> shift;
+  if (shift != 0) r |= at(limb + 1) << (64 - shift);
+  return r;
+}
+
+bool Bit(const Product& p, int i) {
+  return i >= 0 && i < 64 * kProductLimbs && ((p[i / 64] >> (i % 64)) & 1) != 0;
+}
+
+constexpr long double kQuarterPi = 0xc90fdaa22168c235p-64L;  // rounded up
+constexpr long double kTwoOverPiRounded = 0xa2f9836e4e44152ap-64L;
+constexpr long double kCodyWaiteLimit = 2048;
+constexpr long double kP1 = 0xc90fdaa22168c000p-63L;
+constexpr long double kP2 = 0x8d313198a2e03000p-117L;
+constexpr long double kP3 = 0xe0e6894812704453p-170L;
+constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
+
+}  // namespace
+
+PairReduction ReduceToPair(long double x) {
+  PairReduction red;
+  if (x <= kQuarterPi) {
+    red.r = {x, 0};
+    return red;
+  }
+  if (x < kCodyWaiteLimit) {
+    const auto n = static_cast<long>(x * kTwoOverPiRounded + 0.5L);
+    const auto k = static_cast<long double>(n);
+    const ExtendedPair t = TwoSum(x - k * kP1, -(k * kP2));
+    ExtendedPair r = FastTwoSum(t.hi, t.lo - k * kP3);
+    red.negative = r.hi < 0;
+    if (red.negative) r = {-r.hi, -r.lo};
+    red.quadrant = static_cast<unsigned>(n) & 3;
+    red.r = r;
+    return red;
+  }
+  const QuadrantReduction exact = ReduceQuadrant(x);
+  const long double fh = std::ldexp(static_cast<long double>(exact.magnitude.w[1]), -64 - exact.scale);
+  const long double fl = std::ldexp(static_cast<long double>(exact.magnitude.w[2]), -128 - exact.scale);
+  ExtendedPair p = TwoProduct(fh, kHalfPiPair.hi);
+  p.lo += fh * kHalfPiPair.lo + fl * kHalfPiPair.hi;
+  red.quadrant = exact.quadrant;
+  red.negative = exact.negative;
+  red.r = FastTwoSum(p.hi, p.lo);
+  return red;
+}
+
+QuadrantReduction ReduceQuadrant(long double x) {
+  int exponent = 0;
+  const long double fraction = std::frexp(x, &exponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // x = m 2^(exponent - 64)
+
+  Product p{};
+  std::uint64_t carry = 0;
+  for (int j = 0; j < 7; ++j) {
+    const Uint128 t = static_cast<Uint128>(m) * kTwoOverPi[6 - j] + carry;
+    p[j] = static_cast<std::uint64_t>(t);
+    carry = static_cast<std::uint64_t>(t >> 64);
+  }
+  p[7] = carry;
+
+  // x 2/pi = p 2^(exponent - 64 - 448): the fraction is the bits below s.
+  const int s = 448 + 64 - exponent;
+  QuadrantReduction r;
+  r.negative = Bit(p, s - 1);
+  r.quadrant = (static_cast<unsigned>(Bit(p, s)) + 2 * static_cast<unsigned>(Bit(p, s + 1)) +
+                static_cast<unsigned>(r.negative)) & 3;
+
+  // Keep the bits below s; for f < 0 take 2^s minus them.
+  for (int j = 0; j < kProductLimbs; ++j) {
+    const int below = s - 64 * j;
+    if (below <= 0) p[j] = 0;
+    else if (below < 64) p[j] &= (std::uint64_t{1} << below) - 1;
+  }
+  if (r.negative) {
+    std::uint64_t borrow = 0;
+    for (int j = 0; j < kProductLimbs; ++j) {
+      const std::uint64_t v = p[j];
+      p[j] = 0 - v - borrow;
+      borrow = (v != 0 || borrow != 0) ? 1 : 0;
+      const int below = s - 64 * j;
+      if (below <= 0) p[j] = 0;
+      else if (below < 64) p[j] &= (std::uint64_t{1} << below) - 1;
+    }
+  }
+
+  int lead = 0;  // the leading one of |f| 2^s, which is not 0
+  for (int j = kProductLimbs - 1; j >= 0; --j) {
+    if (p[j] != 0) {
+      lead = 64 * j + 63 - __builtin_clzll(p[j]);
+      break;
+    }
+  }
+  for (int i = 1; i < kWideLimbs; ++i) r.magnitude.w[i] = Bits(p, lead - 64 * (i - 1));
+  r.scale = s - 1 - lead;
+  return r;
+}
+
+}  // namespace distbearing::geodesy
