@@ -15,7 +15,7 @@ TApplication::TApplication(int& argc, char** argv)
       decimalSeparator_(calculator::UserDecimalSeparator()),
       title_(ApplicationTitle(applicationFilePath())) {
   setWindowIcon(QIcon(QStringLiteral(":/distbearing/icon-32.png")));
-  setDesktopFileName(QStringLiteral("io.github.distbearing.Distbearing"));
+  setDesktopFileName(QStringLiteral(DISTBEARING_APP_ID));
 }
 
 const std::string& TApplication::DecimalSeparator() {
@@ -23,6 +23,10 @@ const std::string& TApplication::DecimalSeparator() {
   return static_cast<const TApplication*>(instance())->decimalSeparator_;
 }
 
+// Every event passes through here, innermost delivery first, so an error
+// raised by an event handler is caught right above the control whose event
+// raised it; the report runs its own modal loop, after which the event
+// counts as handled and the window waits for input again.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -25,13 +25,20 @@ bool TLabel::event(QEvent* event) {
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mousePressEvent(event);
+    return;
+  }
   pressed_ = true;
   event->accept();
 }
 
+// A click is a left press and release on the label, as on a button.
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QLabel::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mouseReleaseEvent(event);
+    return;
+  }
   event->accept();
   const bool click = pressed_ && rect().contains(event->position().toPoint());
   pressed_ = false;
