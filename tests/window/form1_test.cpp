@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -71,27 +70,29 @@ Report CaptureReport(const std::function<void()>& trigger, Details details = Det
   return *report;
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_) qputenv(name_, old_);
-    else qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  QByteArray old_;
-  bool had_;
-};
-
 void AnnounceLocaleChange() {
   QEvent event(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &event);
 }
+
+// Switches the environment's locale (LC_ALL) for the lifetime of the
+// object; the change is announced to the application only on request, the
+// return to the previous locale always.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* locale) : old_(qgetenv("LC_ALL")), had_(qEnvironmentVariableIsSet("LC_ALL")) {
+    qputenv("LC_ALL", locale);
+  }
+  ~ScopedLocale() {
+    if (had_) qputenv("LC_ALL", old_);
+    else qunsetenv("LC_ALL");
+    AnnounceLocaleChange();
+  }
+
+ private:
+  const QByteArray old_;
+  const bool had_;
+};
 
 }  // namespace
 
@@ -383,7 +384,7 @@ class Form1Test : public QObject {
   // The decimal symbol is read again when the system announces a change
   // of its locale settings; texts already shown are not rewritten.
   void localeChange() {
-    ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    const ScopedLocale locale("de_DE.UTF-8");
     if (distbearing::calculator::UserDecimalSeparator() != ",")
       QSKIP("locale de_DE.UTF-8 is not installed (enable it in /etc/locale.gen and run locale-gen)");
 
@@ -418,8 +419,6 @@ class Form1Test : public QObject {
     QCOMPARE(form->Label1->text(), QStringLiteral("1143,36112527079 km"));
     QCOMPARE(form->Label2->text(), QStringLiteral("110,076492066559 deg"));
   }
-
-  void localeChangeCleanup() { AnnounceLocaleChange(); }
 
   // Closing the main window, as the window manager asks, ends the event
   // loop with exit code 0.
