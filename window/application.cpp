@@ -9,6 +9,14 @@
 #include "window/error_box.h"
 
 namespace distbearing::window {
+namespace {
+
+// The program's application object is always a TApplication.
+const TApplication& Instance() {
+  return *static_cast<const TApplication*>(QCoreApplication::instance());
+}
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -18,22 +26,10 @@ TApplication::TApplication(int& argc, char** argv)
   setDesktopFileName(QStringLiteral(DISTBEARING_APP_ID));
 }
 
-const std::string& TApplication::DecimalSeparator() {
-  // The program's application object is always a TApplication.
-  return static_cast<const TApplication*>(instance())->decimalSeparator_;
-}
+const std::string& TApplication::DecimalSeparator() { return Instance().decimalSeparator_; }
 
-// Every event passes through here, innermost delivery first, so an error
-// raised by an event handler is caught right above the control whose event
-// raised it; the report runs its own modal loop, after which the event
-// counts as handled and the window waits for input again.
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const Error& error) {
-    ShowErrorBox(title_, QString::fromStdString(calculator::ErrorReport(error)));
-    return true;
-  }
+void TApplication::HandleException(const Error& error) {
+  ShowErrorBox(Instance().title_, QString::fromStdString(calculator::ErrorReport(error)));
 }
 
 bool TApplication::event(QEvent* event) {

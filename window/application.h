@@ -4,12 +4,15 @@
 
 #include <QApplication>
 
+#include "geodesy/float_error.h"
+
 namespace distbearing::window {
 
 // The application object: it holds the decimal symbol of the user's locale
 // (read at start-up and again whenever the system announces a change of
 // its locale settings) and reports every distbearing::Error that escapes
-// an event handler in a message box captioned with the application title.
+// an event handler (see event_handler.h) in a message box captioned with
+// the application title.
 class TApplication : public QApplication {
   Q_OBJECT
 
@@ -20,7 +23,9 @@ class TApplication : public QApplication {
   // writing numbers.
   static const std::string& DecimalSeparator();
 
-  bool notify(QObject* receiver, QEvent* event) override;
+  // Shows the report of an error that escaped an event handler: a modal
+  // message box; the window is idle and usable again once it is closed.
+  static void HandleException(const Error& error);
 
  protected:
   bool event(QEvent* event) override;

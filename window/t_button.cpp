@@ -2,10 +2,13 @@
 
 #include <QKeyEvent>
 
+#include "window/event_handler.h"
+
 namespace distbearing::window {
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
+  connect(this, &QAbstractButton::clicked, this, [this] { RunEventHandler([this] { emit OnClick(); }); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

@@ -8,12 +8,15 @@ namespace distbearing::window {
 // then; Space clicks it on release as with every QPushButton. It is never a
 // default button: Enter typed anywhere else in the window leaves it alone.
 // (QPushButton honours Enter only as an auto-default or default button,
-// which it becomes inside dialogs only.)
+// which it becomes inside dialogs only.) A click runs its OnClick handler.
 class TButton : public QPushButton {
   Q_OBJECT
 
  public:
   explicit TButton(QWidget* parent = nullptr);
+
+ signals:
+  void OnClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

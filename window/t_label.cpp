@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 
+#include "window/event_handler.h"
+
 namespace distbearing::window {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -42,7 +44,7 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   const bool click = pressed_ && rect().contains(event->position().toPoint());
   pressed_ = false;
-  if (click) emit clicked();
+  if (click) RunEventHandler([this] { emit OnClick(); });
 }
 
 void TLabel::AdjustBounds() {

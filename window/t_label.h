@@ -7,7 +7,7 @@ namespace distbearing::window {
 // A caption that sizes itself to its text, as the form's labels do: the
 // left and top edges stay, width and height follow the text in the label's
 // font, and an empty label is one space wide. A left click released over
-// the label emits clicked().
+// the label runs its OnClick handler.
 class TLabel : public QLabel {
   Q_OBJECT
 
@@ -19,7 +19,7 @@ class TLabel : public QLabel {
   void setText(const QString& text);
 
  signals:
-  void clicked();
+  void OnClick();
 
  protected:
   bool event(QEvent* event) override;

@@ -359,6 +359,15 @@ class Form1Test : public QObject {
     form->Edit4->setText(QStringLiteral("four"));
     const Report shown = CaptureReport([this] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
     QCOMPARE(shown.text, QStringLiteral("'two' is not a valid floating point value."));
+
+    // The click that failed left the button as it was: the next click
+    // calculates.
+    QVERIFY(!form->Button1->isDown());
+    Reactivate();
+    form->Edit2->setText(QStringLiteral("-25.3"));
+    form->Edit4->setText(QStringLiteral("-28.432"));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(form->Label1->text(), kDefaultDistance);
   }
 
   // A megabyte of text is held whole by the edit box; its report comes up
