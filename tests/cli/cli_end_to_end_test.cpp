@@ -2,6 +2,7 @@
 // standard output and error, exit status.
 
 #include <fcntl.h>
+#include <locale.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ TEST(CliSingle, ResultsErrorsAndExitCodes) {
 }
 
 TEST(CliSingle, TheLocaleGivesTheDecimalSymbolUnlessOverridden) {
+  const locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (german == static_cast<locale_t>(0)) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  freelocale(german);
   const std::vector<std::string> commaTexts = {"140,3765", "-25,3", "151,3456", "-28,432"};
   const std::string commaResults = "1143,36112527079 km\n110,076492066559 deg\n";
   EXPECT_EQ(RunCli(commaTexts, "", "de_DE.UTF-8").out, commaResults);
