@@ -152,9 +152,10 @@ ExtendedPair ArcTanKernel(long double a, long double b) {
   const auto k = static_cast<int>(a / b * 128 + 0.5L);
   const long double c = static_cast<long double>(k) / 128;
 
-  // a - c b and b + c a as pairs: the first exactly, the second to 2^-127.
+  // a - c b and b + c a as pairs.
   const ExtendedPair cb = TwoProduct(c, b);
-  const ExtendedPair n = TwoSum(a - cb.hi, -cb.lo);
+  const ExtendedPair acb = TwoSum(a, -cb.hi);
+  const ExtendedPair n = FastTwoSum(acb.hi, acb.lo - cb.lo);
   const ExtendedPair ca = TwoProduct(c, a);
   const ExtendedPair bca = TwoSum(b, ca.hi);
   const ExtendedPair d = FastTwoSum(bca.hi, bca.lo + ca.lo);

@@ -239,7 +239,9 @@ struct Offset {
 };
 
 Offset Split256(const ExtendedPair& r) {
-  const auto k = static_cast<int>(r.hi * 256 + 0.5L);
+  // k = round(256 rh) from the exact 512 rh, so that |dh| <= 2^-9 <= rh
+  // for k >= 1 and rh - a is exact.
+  const int k = (static_cast<int>(r.hi * 512) + 1) >> 1;
   const long double dh = r.hi - static_cast<long double>(k) / 256;
   const long double d2 = dh * dh;
   const long double sinTail = dh * d2 * (kS3 + d2 * (kS5 + d2 * (kS7 + d2 * kS9)));

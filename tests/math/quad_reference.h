@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+// The independent reference of the tests: libquadmath's 113-bit functions
+// (within about one unit of their last place). quadmath.h sits in GCC's
+// private include directory, which clang does not search, so the few
+// functions used are declared here.
+extern "C" {
+__float128 sinq(__float128);
+__float128 cosq(__float128);
+__float128 atan2q(__float128, __float128);
+}
+
+namespace distbearing::geodesy::math_test {
+
+using Quad = __float128;
+
+// q rounded to long double, when q, taken to be within 2^-104 (relative)
+// of the exact value, decides that rounding; nothing when q lies that
+// close to a midpoint between two long doubles.
+std::optional<long double> DecidedRounding(Quad q);
+
+}  // namespace distbearing::geodesy::math_test
