@@ -8,6 +8,6 @@ std::string ReportText(std::string_view message) {
   return text;
 }
 
-std::string ErrorReport(const Error& error) { return ReportText(error.what()); }
+std::string ErrorReport(const Error& error) { return ReportText(error.Message()); }
 
 }  // namespace distbearing::calculator

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace distbearing {
 
@@ -9,11 +10,16 @@ namespace distbearing {
 // The report shown to the user is built from these two (see
 // calculator/error_report.h); nothing in the program catches an error
 // before it reaches that report.
-class Error : public std::runtime_error {
+class Error : public std::exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(std::string message) : message_(std::move(message)) {}
   virtual const char* ClassName() const noexcept = 0;
-  std::string Message() const { return what(); }
+  // The whole message, NUL bytes of a quoted text included.
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // The three floating-point faults the computation can raise.

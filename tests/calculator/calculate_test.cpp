@@ -103,6 +103,17 @@ TEST(Calculate, TheFirstTextThatFailsEndsTheCommand) {
   }
 }
 
+// The message quotes the text whole, even a text with a NUL byte in it.
+TEST(Calculate, ReportsTheWholeText) {
+  const std::string text("1\0" "2", 3);
+  try {
+    Calculate({text, "0", "0", "0"}, ".");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(ErrorReport(e), "'" + text + "' is not a valid floating point value.");
+  }
+}
+
 TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
   EXPECT_EQ(ReportText("Floating point overflow"), "Floating point overflow.");
   EXPECT_EQ(ReportText("done."), "done.");
