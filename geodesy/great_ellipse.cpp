@@ -37,8 +37,9 @@ struct WorkingState {
   // With UseGivenXY true: A := the angle of the prepared pair (Y, X).
   void ResolveAngle() {
     if (!UseGivenXY) {
-      Y = Store(F * Sine(A));
-      X = Store(Cosine(A));
+      const SineCosine sc = SinCos(A);
+      Y = Store(F * sc.sin);
+      X = Store(sc.cos);
     }
     A = Store(ArcTan2(Y, X));
   }
