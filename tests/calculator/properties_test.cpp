@@ -13,10 +13,14 @@
 // g++ 12 with the sanitizers enabled warns of maybe-uninitialized members
 // inside <regex>'s own automaton code (a false positive of its flow analysis
 // there); the warning stays on for the code of this file.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 #include <string>
 #include <string_view>
 
