@@ -1,13 +1,18 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "geodesy/extended.h"
+#include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
 
 // The fast kernel of the arc tangent: atan(a/b) as a pair, for
 // 0 <= a <= b, b in [1, 2) and a/b >= 2^-72 (so that every product below
 // is a normal number).
 //
-// With c = k/128 nearest to a/b (atan c stored as a pair to 2^-128):
+// With c = k/128 nearest to a/b (atan c stored as a pair to 2^-117):
 //   atan(a/b) = atan c + atan u,  u = (a - c b) / (b + c a),  |u| <= 2^-8.
 // c b and c a are exact products, a - c b is exact but for one rounding
 // of its low part (at most 2^-128 a, so 2^-126 of the result when k > 0,
@@ -21,6 +26,48 @@ namespace distbearing::geodesy {
 
 inline constexpr long double kArcTanKernelError = 0x1p-78L;
 
-ExtendedPair ArcTanKernel(long double a, long double b);
+// atan(k/128) for k = 0..128.
+extern const std::array<StoredPair, 129> kArcTanTable;
+
+namespace detail {
+
+// atan u - u = u^3 (kA3 + u^2 (kA5 + ...)), Taylor coefficients rounded.
+inline constexpr long double kA3 = -1.0L / 3;
+inline constexpr long double kA5 = 1.0L / 5;
+inline constexpr long double kA7 = -1.0L / 7;
+inline constexpr long double kA9 = 1.0L / 9;
+inline constexpr long double kA11 = -1.0L / 11;
+inline constexpr long double kA13 = 1.0L / 13;
+
+}  // namespace detail
+
+inline ExtendedPair ArcTanKernel(long double a, long double b) {
+  const long double inverse = 1 / b;
+  const std::int64_t k = NearestInteger(a * inverse * 128);
+  const long double c = static_cast<long double>(k) / 128;
+
+  // a - c b and b + c a as pairs.
+  const ExtendedPair cb = TwoProduct(c, b);
+  const ExtendedPair acb = TwoSum(a, -cb.hi);
+  const ExtendedPair n = FastTwoSum(acb.hi, acb.lo - cb.lo);
+  const ExtendedPair ca = TwoProduct(c, a);
+  const ExtendedPair bca = TwoSum(b, ca.hi);
+  const ExtendedPair d = FastTwoSum(bca.hi, bca.lo + ca.lo);
+
+  // u = n / d: a first quotient within a unit or two, then the remainder
+  // (exact but for n.lo - uh d.lo) divided.
+  const long double dinverse = 1 / d.hi;
+  const long double uh = n.hi * dinverse;
+  const ExtendedPair ud = TwoProduct(uh, d.hi);
+  const long double ul = ((((n.hi - ud.hi) - ud.lo) + n.lo) - uh * d.lo) * dinverse;
+
+  using namespace detail;
+  const long double u2 = uh * uh;
+  const long double tail =
+      uh * u2 * (kA3 + u2 * (kA5 + u2 * (kA7 + u2 * (kA9 + u2 * (kA11 + u2 * kA13))))) - u2 * ul;
+  const StoredPair& t = kArcTanTable[k];
+  const ExtendedPair s = TwoSum(t.Hi(), uh);
+  return FastTwoSum(s.hi, s.lo + (t.Lo() + (ul + tail)));
+}
 
 }  // namespace distbearing::geodesy

@@ -4,6 +4,7 @@
 
 #include "geodesy/accurate_math.h"
 #include "geodesy/atan_kernel.h"
+#include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
 #include "geodesy/sincos_kernel.h"
 #include "geodesy/trig_reduction.h"
@@ -39,8 +40,9 @@ bool RoundsTo(const ExtendedPair& v, long double error, long double& rounded) {
   return up == down;
 }
 
-long double FastOrAccurateTrig(long double x, bool cosine) {
-  const PairReduction red = ReduceToPair(std::fabs(x));
+// sin x (cosine false) or cos x from the reduced argument, for
+// 2^-32 <= |x| < 2^63.
+long double FastOrAccurateTrig(long double x, const PairReduction& red, bool cosine) {
   TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   if (!cosine && x < 0) term.negate = !term.negate;
   const ExtendedPair v = term.cosine ? CosineKernel(red.r) : SineKernel(red.r);
@@ -89,17 +91,23 @@ long double Sine(long double x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
   if (std::fabs(x) < kTinyAngle) return x;
-  return FastOrAccurateTrig(x, false);
+  return FastOrAccurateTrig(x, ReduceToPair(std::fabs(x)), false);
 }
 
 long double Cosine(long double x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
   if (std::fabs(x) < kTinyAngle) return 1.0L;
-  return FastOrAccurateTrig(x, true);
+  return FastOrAccurateTrig(x, ReduceToPair(std::fabs(x)), true);
 }
 
-SineCosine SinCos(long double x) { return {Sine(x), Cosine(x)}; }
+SineCosine SinCos(long double x) {
+  if (std::isnan(x)) return {x, x};
+  if (std::fabs(x) >= kTrigArgumentLimit) return {0.0L, 0.0L};
+  if (std::fabs(x) < kTinyAngle) return {x, 1.0L};
+  const PairReduction red = ReduceToPair(std::fabs(x));
+  return {FastOrAccurateTrig(x, red, false), FastOrAccurateTrig(x, red, true)};
+}
 
 long double ArcTan2(long double y, long double x) {
   if (std::isnan(x) || std::isnan(y)) return x + y;
@@ -115,7 +123,7 @@ long double ArcTan2(long double y, long double x) {
   long double b = std::fabs(x);
   const bool swapped = a > b;
   if (swapped) std::swap(a, b);
-  if (std::ilogb(b) - std::ilogb(a) >= 71) {
+  if (Exponent(b) - Exponent(a) >= 71) {
     // |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie more than
     // 2^-65 (relative) from a rounding boundary, so only the first case
     // depends on the ratio.
@@ -124,8 +132,8 @@ long double ArcTan2(long double y, long double x) {
     return TinyArcTan(y, x);
   }
 
-  const int scale = -std::ilogb(b);
-  const ExtendedPair angle = ArcTanKernel(std::ldexp(a, scale), std::ldexp(b, scale));
+  const int scale = -Exponent(b);
+  const ExtendedPair angle = ArcTanKernel(Scale(a, scale), Scale(b, scale));
   ExtendedPair v = angle;
   if (swapped) v = SubtractFrom(kHalfPiPair, v);
   if (x < 0) v = SubtractFrom(kPiPair, v);

@@ -15,6 +15,17 @@ struct ExtendedPair {
   long double lo = 0;
 };
 
+// A pair kept in a table as three doubles, which load faster than long
+// doubles: hi = high + middle exactly (53 + 11 bits), lo = low.
+struct StoredPair {
+  double high;
+  double middle;
+  double low;
+
+  long double Hi() const { return static_cast<long double>(high) + middle; }
+  long double Lo() const { return low; }
+};
+
 // a + b = hi + lo exactly, hi = a + b rounded (Knuth).
 inline ExtendedPair TwoSum(long double a, long double b) {
   const long double s = a + b;

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "geodesy/extended.h"
+#include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
 
 // The fast kernels of sine and cosine on a reduced argument 0 <= r <= pi/4
 // given as a pair r = rh + rl, |rl| <= ulp(rh)/2.
 //
 // With the table point a = k/256 nearest to rh (sin a and cos a stored as
-// pairs to 2^-128) and d = r - a, |d| <= 2^-9:
+// pairs to 2^-117) and d = r - a, |d| <= 2^-9:
 //   sin(a + d) = sin a + cos a d + (cos a (sin d - d) - sin a (1 - cos d)),
 //   cos(a + d) = cos a - sin a d - (sin a (sin d - d) + cos a (1 - cos d)).
 // dh = rh - a is exact; cos a dh and sin a dh are exact products (Dekker),
@@ -23,7 +28,72 @@ namespace distbearing::geodesy {
 
 inline constexpr long double kSinCosKernelError = 0x1p-78L;
 
-ExtendedPair SineKernel(const ExtendedPair& r);
-ExtendedPair CosineKernel(const ExtendedPair& r);
+struct SinCosTableEntry {
+  StoredPair sin;
+  StoredPair cos;
+};
+
+// sin(k/256) and cos(k/256) for k = 0..201.
+extern const std::array<SinCosTableEntry, 202> kSinCosTable;
+
+namespace detail {
+
+// Taylor coefficients, rounded: sin d - d = d^3 (kS3 + d^2 (kS5 + ...)),
+// 1 - cos d = d^2 (kC2 + d^2 (kC4 + ...)).
+inline constexpr long double kS3 = -1.0L / 6;
+inline constexpr long double kS5 = 1.0L / 120;
+inline constexpr long double kS7 = -1.0L / 5040;
+inline constexpr long double kS9 = 1.0L / 362880;
+inline constexpr long double kC2 = 0.5L;
+inline constexpr long double kC4 = -1.0L / 24;
+inline constexpr long double kC6 = 1.0L / 720;
+inline constexpr long double kC8 = -1.0L / 40320;
+
+// What both kernels share: the table point a = k/256 nearest to r and
+// the offset d = r - a with its small functions.
+struct Offset {
+  const SinCosTableEntry* at;
+  long double dh;      // d = dh + dl, dh = rh - a exactly
+  long double dl;
+  long double sinTail;  // sin d - d
+  long double cosTail;  // 1 - cos d, with the first-order term of dl
+};
+
+inline Offset Split256(const ExtendedPair& r) {
+  // k = round(256 rh), rounded once, so that |dh| <= 2^-9 <= rh for
+  // k >= 1 and rh - a is exact.
+  const std::int64_t k = NearestInteger(r.hi * 256);
+  const long double dh = r.hi - static_cast<long double>(k) / 256;
+  const long double d2 = dh * dh;
+  const long double sinTail = dh * d2 * (kS3 + d2 * (kS5 + d2 * (kS7 + d2 * kS9)));
+  const long double cosTail = d2 * (kC2 + d2 * (kC4 + d2 * (kC6 + d2 * kC8))) + dh * r.lo;
+  return {&kSinCosTable[k], dh, r.lo, sinTail, cosTail};
+}
+
+}  // namespace detail
+
+inline ExtendedPair SineKernel(const ExtendedPair& r) {
+  const detail::Offset o = detail::Split256(r);
+  const ExtendedPair S = {o.at->sin.Hi(), o.at->sin.Lo()};
+  const ExtendedPair C = {o.at->cos.Hi(), o.at->cos.Lo()};
+  // sin(a + d) = S + C d + (C (sin d - d) - S (1 - cos d))
+  ExtendedPair cd = TwoProduct(C.hi, o.dh);
+  cd.lo += C.hi * o.dl + C.lo * o.dh;
+  const long double tail = C.hi * o.sinTail - S.hi * o.cosTail;
+  const ExtendedPair s = TwoSum(S.hi, cd.hi);
+  return FastTwoSum(s.hi, s.lo + (S.lo + (cd.lo + tail)));
+}
+
+inline ExtendedPair CosineKernel(const ExtendedPair& r) {
+  const detail::Offset o = detail::Split256(r);
+  const ExtendedPair S = {o.at->sin.Hi(), o.at->sin.Lo()};
+  const ExtendedPair C = {o.at->cos.Hi(), o.at->cos.Lo()};
+  // cos(a + d) = C - S d - (S (sin d - d) + C (1 - cos d))
+  ExtendedPair sd = TwoProduct(S.hi, o.dh);
+  sd.lo += S.hi * o.dl + S.lo * o.dh;
+  const long double tail = S.hi * o.sinTail + C.hi * o.cosTail;
+  const ExtendedPair s = TwoSum(C.hi, -sd.hi);
+  return FastTwoSum(s.hi, s.lo + (C.lo - (sd.lo + tail)));
+}
 
 }  // namespace distbearing::geodesy

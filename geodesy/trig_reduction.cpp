@@ -1,5 +1,7 @@
 #include "geodesy/trig_reduction.h"
 
+#include "geodesy/extended_bits.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -31,36 +33,14 @@ bool Bit(const Product& p, int i) {
   return i >= 0 && i < 64 * kProductLimbs && ((p[i / 64] >> (i % 64)) & 1) != 0;
 }
 
-constexpr long double kQuarterPi = 0xc90fdaa22168c235p-64L;  // rounded up
-constexpr long double kTwoOverPiRounded = 0xa2f9836e4e44152ap-64L;
-constexpr long double kCodyWaiteLimit = 2048;
-constexpr long double kP1 = 0xc90fdaa22168c000p-63L;
-constexpr long double kP2 = 0x8d313198a2e03000p-117L;
-constexpr long double kP3 = 0xe0e6894812704453p-170L;
-constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
-
 }  // namespace
 
-PairReduction ReduceToPair(long double x) {
+PairReduction ReduceLargeToPair(long double x) {
+  constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
   PairReduction red;
-  if (x <= kQuarterPi) {
-    red.r = {x, 0};
-    return red;
-  }
-  if (x < kCodyWaiteLimit) {
-    const auto n = static_cast<long>(x * kTwoOverPiRounded + 0.5L);
-    const auto k = static_cast<long double>(n);
-    const ExtendedPair t = TwoSum(x - k * kP1, -(k * kP2));
-    ExtendedPair r = FastTwoSum(t.hi, t.lo - k * kP3);
-    red.negative = r.hi < 0;
-    if (red.negative) r = {-r.hi, -r.lo};
-    red.quadrant = static_cast<unsigned>(n) & 3;
-    red.r = r;
-    return red;
-  }
   const QuadrantReduction exact = ReduceQuadrant(x);
-  const long double fh = std::ldexp(static_cast<long double>(exact.magnitude.w[1]), -64 - exact.scale);
-  const long double fl = std::ldexp(static_cast<long double>(exact.magnitude.w[2]), -128 - exact.scale);
+  const long double fh = static_cast<long double>(exact.magnitude.w[1]) * PowerOfTwo(-64 - exact.scale);
+  const long double fl = static_cast<long double>(exact.magnitude.w[2]) * PowerOfTwo(-128 - exact.scale);
   ExtendedPair p = TwoProduct(fh, kHalfPiPair.hi);
   p.lo += fh * kHalfPiPair.lo + fl * kHalfPiPair.hi;
   red.quadrant = exact.quadrant;
@@ -70,9 +50,9 @@ PairReduction ReduceToPair(long double x) {
 }
 
 QuadrantReduction ReduceQuadrant(long double x) {
-  int exponent = 0;
-  const long double fraction = std::frexp(x, &exponent);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // x = m 2^(exponent - 64)
+  // x = m 2^(exponent - 64), x being normal.
+  const std::uint64_t m = MantissaBits(x);
+  const int exponent = BiasedExponent(x) - kExponentBias + 1;
 
   Product p{};
   std::uint64_t carry = 0;

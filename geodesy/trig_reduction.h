@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geodesy/extended.h"
+#include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
 #include "geodesy/wide_fixed.h"
 
@@ -45,7 +46,38 @@ struct PairReduction {
 
 inline constexpr long double kReductionError = 0x1p-89L;
 
-PairReduction ReduceToPair(long double x);
+// The third case, out of line.
+PairReduction ReduceLargeToPair(long double x);
+
+namespace detail {
+
+inline constexpr long double kQuarterPi = 0xc90fdaa22168c235p-64L;  // rounded up
+inline constexpr long double kTwoOverPiRounded = 0xa2f9836e4e44152ap-64L;
+inline constexpr long double kCodyWaiteLimit = 2048;
+inline constexpr long double kP1 = 0xc90fdaa22168c000p-63L;
+inline constexpr long double kP2 = 0x8d313198a2e03000p-117L;
+inline constexpr long double kP3 = 0xe0e6894812704453p-170L;
+
+}  // namespace detail
+
+inline PairReduction ReduceToPair(long double x) {
+  using namespace detail;
+  PairReduction red;
+  if (x <= kQuarterPi) {
+    red.r = {x, 0};
+    return red;
+  }
+  if (x >= kCodyWaiteLimit) return ReduceLargeToPair(x);
+  const std::int64_t quadrant = NearestInteger(x * kTwoOverPiRounded);
+  const auto n = static_cast<long double>(quadrant);
+  const ExtendedPair t = TwoSum(x - n * kP1, -(n * kP2));
+  ExtendedPair r = FastTwoSum(t.hi, t.lo - n * kP3);
+  red.negative = r.hi < 0;
+  if (red.negative) r = {-r.hi, -r.lo};
+  red.quadrant = static_cast<unsigned>(quadrant) & 3;
+  red.r = r;
+  return red;
+}
 
 // sin x of an x reduced as above (and taken positive) is +-sin|r| or
 // +-cos|r| for r = f pi/2; cos x is the sine's term of quadrant n + 1.
