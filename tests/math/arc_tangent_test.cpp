@@ -28,8 +28,10 @@ bool WithinAccurateRange(long double y, long double x) {
 
 TEST_P(ArcTanFamily, ArcTan2IsCorrectlyRounded) {
   RoundingTally tally;
-  for (const auto& [y, x] : family(kPerFamily)) {
-    const auto what = [y = y, x = x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; };
+  for (const auto& [yv, xv] : family(kPerFamily)) {
+    const long double y = yv;
+    const long double x = xv;
+    const auto what = [y, x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; };
     const long double value = ArcTan2(y, x);
     ExpectCorrectlyRounded(what, value, atan2q(static_cast<Quad>(y), static_cast<Quad>(x)),
                            [y, x] { return AccurateArcTan2(y, x); }, tally);
@@ -44,10 +46,11 @@ TEST_P(ArcTanFamily, AccuratePathIsCorrectlyRounded) {
   RoundingTally tally;
   const auto values = family(2 * kPerFamilyAccurate);
   for (std::size_t i = 0; i < values.size() && tally.checked < kPerFamilyAccurate; ++i) {
-    const auto [y, x] = values[i];
+    const long double y = values[i].first;
+    const long double x = values[i].second;
     if (!WithinAccurateRange(y, x)) continue;
     const long double value = AccurateArcTan2(y, x);
-    ExpectCorrectlyRounded([y = y, x = x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; }, value,
+    ExpectCorrectlyRounded([y, x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; }, value,
                            atan2q(static_cast<Quad>(y), static_cast<Quad>(x)),
                            [value] { return value; }, tally);
     if (::testing::Test::HasFailure()) break;

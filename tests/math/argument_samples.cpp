@@ -130,6 +130,14 @@ constexpr TrigMaker kTrigMakers[] = {
 
 using Pair = std::pair<long double, long double>;
 
+// Two draws, in this order (the order of evaluation of arguments is
+// unspecified, and the families must be the same with every compiler).
+template <class F>
+Pair Draw(std::mt19937_64& rng, F draw) {
+  const long double y = draw(rng);
+  return Pair(y, draw(rng));
+}
+
 struct PairMaker {
   const char* name;
   Pair (*make)(std::mt19937_64& rng);
@@ -137,15 +145,13 @@ struct PairMaker {
 
 constexpr PairMaker kPairMakers[] = {
     {"double pairs, 2^-30 to 2^30",
-     [](std::mt19937_64& rng) { return Pair(RandomDouble(rng, -30, 30), RandomDouble(rng, -30, 30)); }},
+     [](std::mt19937_64& rng) { return Draw(rng, [](std::mt19937_64& r) { return RandomDouble(r, -30, 30); }); }},
     {"double pairs, the whole range",
-     [](std::mt19937_64& rng) { return Pair(RandomDouble(rng, -1074, 1023), RandomDouble(rng, -1074, 1023)); }},
+     [](std::mt19937_64& rng) { return Draw(rng, [](std::mt19937_64& r) { return RandomDouble(r, -1074, 1023); }); }},
     {"long double pairs, 2^-100 to 2^100",
-     [](std::mt19937_64& rng) { return Pair(RandomExtended(rng, -100, 100), RandomExtended(rng, -100, 100)); }},
+     [](std::mt19937_64& rng) { return Draw(rng, [](std::mt19937_64& r) { return RandomExtended(r, -100, 100); }); }},
     {"long double pairs, the whole range",
-     [](std::mt19937_64& rng) {
-       return Pair(RandomExtended(rng, -16445, 16383), RandomExtended(rng, -16445, 16383));
-     }},
+     [](std::mt19937_64& rng) { return Draw(rng, [](std::mt19937_64& r) { return RandomExtended(r, -16445, 16383); }); }},
     {"near the diagonals",
      [](std::mt19937_64& rng) {
        const long double x = RandomExtended(rng, -60, 60);
@@ -154,7 +160,8 @@ constexpr PairMaker kPairMakers[] = {
     {"near the kernel's table points",
      [](std::mt19937_64& rng) {
        const long double b = std::fabs(RandomExtended(rng, 0, 0));
-       const long double a = Step(b * Uniform(rng, 0, 256) / 256, Uniform(rng, -2, 2));
+       const int k = Uniform(rng, 0, 256);
+       const long double a = Step(b * k / 256, Uniform(rng, -2, 2));
        const int scale = Uniform(rng, -1000, 1000);
        const long double y = Signed(rng, std::ldexp(a, scale));
        const long double x = Signed(rng, std::ldexp(b, scale));
@@ -163,8 +170,8 @@ constexpr PairMaker kPairMakers[] = {
     {"ratios near 2^-71 and 2^71",
      [](std::mt19937_64& rng) {
        const long double x = RandomExtended(rng, -20, 20);
-       const long double y =
-           Signed(rng, std::ldexp(std::fabs(RandomExtended(rng, 0, 0)), std::ilogb(x) - Uniform(rng, 66, 76)));
+       const long double m = std::fabs(RandomExtended(rng, 0, 0));
+       const long double y = Signed(rng, std::ldexp(m, std::ilogb(x) - Uniform(rng, 66, 76)));
        return (rng() & 1) != 0 ? Pair(y, x) : Pair(x, y);
      }},
 };
