@@ -18,7 +18,7 @@ long double AccurateSine(long double x);
 long double AccurateCosine(long double x);
 
 // atan2(y, x) for finite non-zero y and x whose ratio |y/x| lies within
-// [2^-71, 2^71].
+// [2^-72, 2^72].
 long double AccurateArcTan2(long double y, long double x);
 
 }  // namespace distbearing::geodesy

@@ -9,8 +9,8 @@
 #include "geodesy/extended_pair.h"
 
 // The fast kernel of the arc tangent: atan(a/b) as a pair, for
-// 0 <= a <= b, b in [1, 2) and a/b >= 2^-72 (so that every product below
-// is a normal number).
+// 0 <= a <= b, 2^-8200 < b < 2^8200 and a/b >= 2^-72 (so that every
+// product below is a normal number).
 //
 // With c = k/128 nearest to a/b (atan c stored as a pair to 2^-117):
 //   atan(a/b) = atan c + atan u,  u = (a - c b) / (b + c a),  |u| <= 2^-8.
@@ -31,20 +31,21 @@ extern const std::array<StoredPair, 129> kArcTanTable;
 
 namespace detail {
 
-// atan u - u = u^3 (kA3 + u^2 (kA5 + ...)), Taylor coefficients rounded.
+// atan u - u = u^3 (kA3 + u^2 kA5 + ...), Taylor coefficients rounded;
+// beyond the first, the terms are below 2^-16 of it and doubles suffice.
 inline constexpr long double kA3 = -1.0L / 3;
-inline constexpr long double kA5 = 1.0L / 5;
-inline constexpr long double kA7 = -1.0L / 7;
-inline constexpr long double kA9 = 1.0L / 9;
-inline constexpr long double kA11 = -1.0L / 11;
-inline constexpr long double kA13 = 1.0L / 13;
+inline constexpr double kA5 = 1.0 / 5;
+inline constexpr double kA7 = -1.0 / 7;
+inline constexpr double kA9 = 1.0 / 9;
+inline constexpr double kA11 = -1.0 / 11;
+inline constexpr double kA13 = 1.0 / 13;
 
 }  // namespace detail
 
 inline ExtendedPair ArcTanKernel(long double a, long double b) {
   const long double inverse = 1 / b;
-  const std::int64_t k = NearestInteger(a * inverse * 128);
-  const long double c = static_cast<long double>(k) / 128;
+  const long double k = RoundToIntegral(a * inverse * 128);
+  const long double c = k * 0x1p-7L;
 
   // a - c b and b + c a as pairs.
   const ExtendedPair cb = TwoProduct(c, b);
@@ -63,9 +64,10 @@ inline ExtendedPair ArcTanKernel(long double a, long double b) {
 
   using namespace detail;
   const long double u2 = uh * uh;
+  const long double u4 = u2 * u2;
   const long double tail =
-      uh * u2 * (kA3 + u2 * (kA5 + u2 * (kA7 + u2 * (kA9 + u2 * (kA11 + u2 * kA13))))) - u2 * ul;
-  const StoredPair& t = kArcTanTable[k];
+      uh * u2 * ((kA3 + u2 * kA5) + u4 * ((kA7 + u2 * kA9) + u4 * (kA11 + u2 * kA13))) - u2 * ul;
+  const StoredPair& t = kArcTanTable[static_cast<std::size_t>(NearestInteger(k))];
   const ExtendedPair s = TwoSum(t.Hi(), uh);
   return FastTwoSum(s.hi, s.lo + (t.Lo() + (ul + tail)));
 }

@@ -48,6 +48,14 @@ inline long double Scale(long double x, int n) {
   return n >= -16382 && n <= 16383 ? x * PowerOfTwo(n) : std::ldexp(x, n);
 }
 
+// x rounded to the nearest integer (ties to even) as a long double, for
+// |x| < 2^62, without leaving the x87 registers: in x + kRoundingShift the
+// last place has the value 1.
+inline long double RoundToIntegral(long double x) {
+  constexpr long double kRoundingShift = 0x1.8p63L;
+  return (x + kRoundingShift) - kRoundingShift;
+}
+
 // x rounded to the nearest integer (ties to even), |x| < 2^63, by the x87
 // store in the current rounding mode, which the program leaves at
 // nearest. (A C++ conversion truncates, which needs a change of the

@@ -17,6 +17,8 @@ namespace {
 // long doubles just below |x| and 1.
 constexpr long double kTinyAngle = 0x1p-32L;
 
+constexpr long double kModerateLow = 0x1p-8000L;
+constexpr long double kModerateHigh = 0x1p8000L;
 constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
 constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
 constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
@@ -33,7 +35,8 @@ constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
 // the pair v; when both ends round to the same long double, so does the
 // exact value. (Rounding lo +- error moves the ends by far less than the
 // margin the error bounds keep.)
-bool RoundsTo(const ExtendedPair& v, long double error, long double& rounded) {
+[[gnu::always_inline]] inline bool RoundsTo(const ExtendedPair& v, long double error,
+                                            long double& rounded) {
   const long double up = v.hi + (v.lo + error);
   const long double down = v.hi + (v.lo - error);
   rounded = up;
@@ -41,8 +44,10 @@ bool RoundsTo(const ExtendedPair& v, long double error, long double& rounded) {
 }
 
 // sin x (cosine false) or cos x from the reduced argument, for
-// 2^-32 <= |x| < 2^63.
-long double FastOrAccurateTrig(long double x, const PairReduction& red, bool cosine) {
+// 2^-32 <= |x| < 2^63. Inlined, so that the reduced argument stays in
+// registers (80-bit values are slow to store and reload).
+[[gnu::always_inline]] inline long double FastOrAccurateTrig(long double x, const PairReduction& red,
+                                                             bool cosine) {
   TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   if (!cosine && x < 0) term.negate = !term.negate;
   const ExtendedPair v = term.cosine ? CosineKernel(red.r) : SineKernel(red.r);
@@ -123,17 +128,23 @@ long double ArcTan2(long double y, long double x) {
   long double b = std::fabs(x);
   const bool swapped = a > b;
   if (swapped) std::swap(a, b);
-  if (Exponent(b) - Exponent(a) >= 71) {
-    // |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie more than
-    // 2^-65 (relative) from a rounding boundary, so only the first case
-    // depends on the ratio.
+  // Outside this range the pair is first scaled by a power of two, so that
+  // the kernel's products neither overflow nor underflow.
+  const bool moderate = b > kModerateLow && b < kModerateHigh;
+  if (moderate ? a * 0x1p71L < b : Exponent(b) - Exponent(a) >= 72) {
+    // a/b < 2^-71: |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie
+    // more than 2^-65 (relative) from a rounding boundary, so only the
+    // first case depends on the ratio.
     if (swapped) return std::copysign(kHalfPiRounded, y);
     if (x < 0) return std::copysign(kPiRounded, y);
     return TinyArcTan(y, x);
   }
-
-  const int scale = -Exponent(b);
-  const ExtendedPair angle = ArcTanKernel(Scale(a, scale), Scale(b, scale));
+  if (!moderate) {
+    const int scale = -Exponent(b);
+    a = Scale(a, scale);
+    b = Scale(b, scale);
+  }
+  const ExtendedPair angle = ArcTanKernel(a, b);
   ExtendedPair v = angle;
   if (swapped) v = SubtractFrom(kHalfPiPair, v);
   if (x < 0) v = SubtractFrom(kPiPair, v);

@@ -16,7 +16,8 @@ struct ExtendedPair {
 };
 
 // A pair kept in a table as three doubles, which load faster than long
-// doubles: hi = high + middle exactly (53 + 11 bits), lo = low.
+// doubles: hi = high + middle exactly, split into halves of 32 bits as a
+// product needs them, and lo = low.
 struct StoredPair {
   double high;
   double middle;
@@ -54,6 +55,15 @@ inline ExtendedPair TwoProduct(long double a, long double b) {
   const ExtendedPair bs = Split(b);
   const long double e =
       (((as.hi * bs.hi - p) + as.hi * bs.lo) + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+// a hi b = hi + lo exactly, with a's hi already split.
+inline ExtendedPair TwoProduct(const StoredPair& a, long double b) {
+  const long double p = a.Hi() * b;
+  const ExtendedPair bs = Split(b);
+  const long double e =
+      (((a.high * bs.hi - p) + a.high * bs.lo) + a.middle * bs.hi) + a.middle * bs.lo;
   return {p, e};
 }
 

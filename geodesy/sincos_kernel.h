@@ -38,16 +38,18 @@ extern const std::array<SinCosTableEntry, 202> kSinCosTable;
 
 namespace detail {
 
-// Taylor coefficients, rounded: sin d - d = d^3 (kS3 + d^2 (kS5 + ...)),
-// 1 - cos d = d^2 (kC2 + d^2 (kC4 + ...)).
+// Taylor coefficients, rounded: sin d - d = d^3 (kS3 + d^2 kS5 + ...),
+// 1 - cos d = d^2 (kC2 + d^2 kC4 + ...). Beyond the first of each, the
+// terms are below 2^-21 of the first, so doubles suffice (and load much
+// faster than long doubles).
 inline constexpr long double kS3 = -1.0L / 6;
-inline constexpr long double kS5 = 1.0L / 120;
-inline constexpr long double kS7 = -1.0L / 5040;
-inline constexpr long double kS9 = 1.0L / 362880;
-inline constexpr long double kC2 = 0.5L;
-inline constexpr long double kC4 = -1.0L / 24;
-inline constexpr long double kC6 = 1.0L / 720;
-inline constexpr long double kC8 = -1.0L / 40320;
+inline constexpr double kS5 = 1.0 / 120;
+inline constexpr double kS7 = -1.0 / 5040;
+inline constexpr double kS9 = 1.0 / 362880;
+inline constexpr double kC2 = 0.5;
+inline constexpr double kC4 = -1.0 / 24;
+inline constexpr double kC6 = 1.0 / 720;
+inline constexpr double kC8 = -1.0 / 40320;
 
 // What both kernels share: the table point a = k/256 nearest to r and
 // the offset d = r - a with its small functions.
@@ -62,38 +64,45 @@ struct Offset {
 inline Offset Split256(const ExtendedPair& r) {
   // k = round(256 rh), rounded once, so that |dh| <= 2^-9 <= rh for
   // k >= 1 and rh - a is exact.
-  const std::int64_t k = NearestInteger(r.hi * 256);
-  const long double dh = r.hi - static_cast<long double>(k) / 256;
+  // (The table index goes through memory; the arithmetic does not wait
+  // for it.)
+  const long double k = RoundToIntegral(r.hi * 256);
+  const long double dh = r.hi - k * 0x1p-8L;
   const long double d2 = dh * dh;
-  const long double sinTail = dh * d2 * (kS3 + d2 * (kS5 + d2 * (kS7 + d2 * kS9)));
-  const long double cosTail = d2 * (kC2 + d2 * (kC4 + d2 * (kC6 + d2 * kC8))) + dh * r.lo;
-  return {&kSinCosTable[k], dh, r.lo, sinTail, cosTail};
+  const long double d4 = d2 * d2;
+  const long double sinTail = dh * d2 * ((kS3 + d2 * kS5) + d4 * (kS7 + d2 * kS9));
+  const long double cosTail = d2 * ((kC2 + d2 * kC4) + d4 * (kC6 + d2 * kC8)) + dh * r.lo;
+  return {&kSinCosTable[static_cast<std::size_t>(NearestInteger(k))], dh, r.lo, sinTail, cosTail};
 }
 
 }  // namespace detail
 
 inline ExtendedPair SineKernel(const ExtendedPair& r) {
   const detail::Offset o = detail::Split256(r);
-  const ExtendedPair S = {o.at->sin.Hi(), o.at->sin.Lo()};
-  const ExtendedPair C = {o.at->cos.Hi(), o.at->cos.Lo()};
+  const StoredPair& S = o.at->sin;
+  const StoredPair& C = o.at->cos;
   // sin(a + d) = S + C d + (C (sin d - d) - S (1 - cos d))
-  ExtendedPair cd = TwoProduct(C.hi, o.dh);
-  cd.lo += C.hi * o.dl + C.lo * o.dh;
-  const long double tail = C.hi * o.sinTail - S.hi * o.cosTail;
-  const ExtendedPair s = TwoSum(S.hi, cd.hi);
-  return FastTwoSum(s.hi, s.lo + (S.lo + (cd.lo + tail)));
+  ExtendedPair cd = TwoProduct(C, o.dh);
+  const long double Ch = C.Hi();
+  const long double Sh = S.Hi();
+  cd.lo += Ch * o.dl + C.Lo() * o.dh;
+  const long double tail = Ch * o.sinTail - Sh * o.cosTail;
+  const ExtendedPair s = FastTwoSum(Sh, cd.hi);  // |S| > |C d| unless S = 0
+  return FastTwoSum(s.hi, s.lo + (S.Lo() + (cd.lo + tail)));
 }
 
 inline ExtendedPair CosineKernel(const ExtendedPair& r) {
   const detail::Offset o = detail::Split256(r);
-  const ExtendedPair S = {o.at->sin.Hi(), o.at->sin.Lo()};
-  const ExtendedPair C = {o.at->cos.Hi(), o.at->cos.Lo()};
+  const StoredPair& S = o.at->sin;
+  const StoredPair& C = o.at->cos;
   // cos(a + d) = C - S d - (S (sin d - d) + C (1 - cos d))
-  ExtendedPair sd = TwoProduct(S.hi, o.dh);
-  sd.lo += S.hi * o.dl + S.lo * o.dh;
-  const long double tail = S.hi * o.sinTail + C.hi * o.cosTail;
-  const ExtendedPair s = TwoSum(C.hi, -sd.hi);
-  return FastTwoSum(s.hi, s.lo + (C.lo - (sd.lo + tail)));
+  ExtendedPair sd = TwoProduct(S, o.dh);
+  const long double Ch = C.Hi();
+  const long double Sh = S.Hi();
+  sd.lo += Sh * o.dl + S.Lo() * o.dh;
+  const long double tail = Sh * o.sinTail + Ch * o.cosTail;
+  const ExtendedPair s = FastTwoSum(Ch, -sd.hi);
+  return FastTwoSum(s.hi, s.lo + (C.Lo() - (sd.lo + tail)));
 }
 
 }  // namespace distbearing::geodesy

@@ -51,11 +51,13 @@ PairReduction ReduceLargeToPair(long double x);
 
 namespace detail {
 
-inline constexpr long double kQuarterPi = 0xc90fdaa22168c235p-64L;  // rounded up
-inline constexpr long double kTwoOverPiRounded = 0xa2f9836e4e44152ap-64L;
-inline constexpr long double kCodyWaiteLimit = 2048;
-inline constexpr long double kP1 = 0xc90fdaa22168c000p-63L;
-inline constexpr long double kP2 = 0x8d313198a2e03000p-117L;
+// Doubles where they are exact or where an estimate will do: they load
+// faster than long doubles.
+inline constexpr double kQuarterPi = 0x1.921fb54442d19p-1;  // rounded up
+inline constexpr double kTwoOverPiRounded = 0x1.45f306dc9c883p-1;  // for n only
+inline constexpr double kCodyWaiteLimit = 2048;
+inline constexpr double kP1 = 0x1.921fb54442d18p0;
+inline constexpr double kP2 = 0x1.1a62633145c06p-54;
 inline constexpr long double kP3 = 0xe0e6894812704453p-170L;
 
 }  // namespace detail
@@ -68,13 +70,12 @@ inline PairReduction ReduceToPair(long double x) {
     return red;
   }
   if (x >= kCodyWaiteLimit) return ReduceLargeToPair(x);
-  const std::int64_t quadrant = NearestInteger(x * kTwoOverPiRounded);
-  const auto n = static_cast<long double>(quadrant);
+  const long double n = RoundToIntegral(x * kTwoOverPiRounded);
   const ExtendedPair t = TwoSum(x - n * kP1, -(n * kP2));
   ExtendedPair r = FastTwoSum(t.hi, t.lo - n * kP3);
   red.negative = r.hi < 0;
   if (red.negative) r = {-r.hi, -r.lo};
-  red.quadrant = static_cast<unsigned>(quadrant) & 3;
+  red.quadrant = static_cast<unsigned>(NearestInteger(n)) & 3;
   red.r = r;
   return red;
 }
