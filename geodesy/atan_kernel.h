@@ -48,10 +48,10 @@ inline ExtendedPair ArcTanKernel(long double a, long double b) {
   const long double c = k * 0x1p-7L;
 
   // a - c b and b + c a as pairs.
-  const ExtendedPair cb = TwoProduct(c, b);
+  const ExtendedPair cb = TwoProductShort(c, b);
   const ExtendedPair acb = TwoSum(a, -cb.hi);
   const ExtendedPair n = FastTwoSum(acb.hi, acb.lo - cb.lo);
-  const ExtendedPair ca = TwoProduct(c, a);
+  const ExtendedPair ca = TwoProductShort(c, a);
   const ExtendedPair bca = TwoSum(b, ca.hi);
   const ExtendedPair d = FastTwoSum(bca.hi, bca.lo + ca.lo);
 

@@ -42,7 +42,7 @@ inline ExtendedPair FastTwoSum(long double a, long double b) {
 
 // a = hi + lo with hi and lo of 32 significant bits each.
 inline ExtendedPair Split(long double a) {
-  constexpr long double kSplitter = 0x1p32L + 1;
+  constexpr double kSplitter = 0x1p32 + 1;  // exact; a double loads faster
   const long double c = kSplitter * a;
   const long double hi = c - (c - a);
   return {hi, a - hi};
@@ -56,6 +56,13 @@ inline ExtendedPair TwoProduct(long double a, long double b) {
   const long double e =
       (((as.hi * bs.hi - p) + as.hi * bs.lo) + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
+}
+
+// c b = hi + lo exactly for a c of at most 32 significant bits.
+inline ExtendedPair TwoProductShort(long double c, long double b) {
+  const long double p = c * b;
+  const ExtendedPair bs = Split(b);
+  return {p, (c * bs.hi - p) + c * bs.lo};
 }
 
 // a hi b = hi + lo exactly, with a's hi already split.
