@@ -42,7 +42,12 @@ inline constexpr double kA13 = 1.0 / 13;
 
 }  // namespace detail
 
-inline ExtendedPair ArcTanKernel(long double a, long double b) {
+// base + atan(a/b), or base - atan(a/b) when subtract is set, for a base
+// of 0, pi/2 or pi as a pair (within 2^-127): the sum is formed once, at
+// the end, within 2^-124 of the result's magnitude besides the error of
+// atan(a/b).
+inline ExtendedPair ArcTanKernel(long double a, long double b, const ExtendedPair& base,
+                                 bool subtract) {
   const long double inverse = 1 / b;
   const long double k = RoundToIntegral(a * inverse * 128);
   const long double c = k * 0x1p-7L;
@@ -68,8 +73,10 @@ inline ExtendedPair ArcTanKernel(long double a, long double b) {
   const long double tail =
       uh * u2 * ((kA3 + u2 * kA5) + u4 * ((kA7 + u2 * kA9) + u4 * (kA11 + u2 * kA13))) - u2 * ul;
   const StoredPair& t = kArcTanTable[static_cast<std::size_t>(NearestInteger(k))];
-  const ExtendedPair s = TwoSum(t.Hi(), uh);
-  return FastTwoSum(s.hi, s.lo + (t.Lo() + (ul + tail)));
+  const long double sign = subtract ? -1 : 1;
+  const ExtendedPair bt = TwoSum(base.hi, sign * t.Hi());
+  const ExtendedPair s = TwoSum(bt.hi, sign * uh);
+  return FastTwoSum(s.hi, s.lo + (bt.lo + (base.lo + sign * (t.Lo() + (ul + tail)))));
 }
 
 }  // namespace distbearing::geodesy

@@ -22,12 +22,13 @@ constexpr long double kModerateHigh = 0x1p8000L;
 constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
 constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
 constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
+constexpr ExtendedPair kZeroPair = {0, 0};
 constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
 
 // Relative error bounds of the fast results: the kernel's, plus what an
 // error of the reduced argument does to sin r (at most the same relative
-// error) and cos r (at most |r| tan r <= 1.13 |r| of it), plus the 2^-126
-// of the final subtractions of atan2.
+// error) and cos r (at most |r| tan r <= 1.13 |r| of it), plus the 2^-124
+// of atan2's final sum.
 constexpr long double kSinCosError = kSinCosKernelError + 2 * kReductionError;
 constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
 
@@ -144,12 +145,14 @@ long double ArcTan2(long double y, long double x) {
     a = Scale(a, scale);
     b = Scale(b, scale);
   }
-  const ExtendedPair angle = ArcTanKernel(a, b);
-  ExtendedPair v = angle;
-  if (swapped) v = SubtractFrom(kHalfPiPair, v);
-  if (x < 0) v = SubtractFrom(kPiPair, v);
+  // atan(a/b), pi/2 - atan(a/b), pi - atan(a/b) or pi/2 + atan(a/b) by
+  // the quadrant; atan(a/b) <= pi/4 is at most the result, which bounds
+  // its error.
+  const bool left = x < 0;
+  const ExtendedPair& base = swapped ? kHalfPiPair : left ? kPiPair : kZeroPair;
+  const ExtendedPair v = ArcTanKernel(a, b, base, swapped != left);
   long double rounded = 0;
-  if (!RoundsTo(v, angle.hi * kArcTanError, rounded)) return AccurateArcTan2(y, x);
+  if (!RoundsTo(v, std::fabs(v.hi) * kArcTanError, rounded)) return AccurateArcTan2(y, x);
   return y < 0 ? -rounded : rounded;
 }
 

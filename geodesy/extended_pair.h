@@ -74,11 +74,4 @@ inline ExtendedPair TwoProduct(const StoredPair& a, long double b) {
   return {p, e};
 }
 
-// c - a for a constant c and a value a, both pairs, |c| > |a|; the result
-// is normalised and within 2^-126 (relative) of the exact difference.
-inline ExtendedPair SubtractFrom(const ExtendedPair& c, const ExtendedPair& a) {
-  const ExtendedPair s = TwoSum(c.hi, -a.hi);
-  return FastTwoSum(s.hi, s.lo + (c.lo - a.lo));
-}
-
 }  // namespace distbearing::geodesy

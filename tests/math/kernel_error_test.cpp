@@ -57,6 +57,15 @@ TEST(FastKernels, SineAndCosineStayWithinTheirBound) {
   RecordProperty("worst_log2", static_cast<int>(std::floor(std::log2(worst))));
 }
 
+struct ArcTanForm {
+  ExtendedPair base;
+  bool subtract;
+  Quad reference;
+};
+
+constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
+constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
+
 TEST(FastKernels, ArcTangentStaysWithinItsBound) {
   std::mt19937_64 rng(6);
   long double worst = 0;
@@ -66,9 +75,17 @@ TEST(FastKernels, ArcTangentStaysWithinItsBound) {
                                      : std::fabs(RandomExtended(rng, -72, -1));
     const long double a = std::fmin(b * t, b);
     if (a < b * 0x1p-72L) continue;
-    const long double e = RelativeError(Value(ArcTanKernel(a, b)), atan2q(a, b));
-    ASSERT_LE(e, kArcTanKernelError) << Hex(a) << " " << Hex(b);
-    worst = std::fmax(worst, e);
+    // The four quadrants' forms: atan t, pi/2 - atan t, pi - atan t and
+    // pi/2 + atan t, against atan2 of the corresponding pair.
+    const ArcTanForm forms[] = {{{0, 0}, false, atan2q(a, b)},
+                                {kHalfPiPair, true, atan2q(b, a)},
+                                {kPiPair, true, atan2q(a, -static_cast<Quad>(b))},
+                                {kHalfPiPair, false, atan2q(b, -static_cast<Quad>(a))}};
+    for (const ArcTanForm& f : forms) {
+      const long double e = RelativeError(Value(ArcTanKernel(a, b, f.base, f.subtract)), f.reference);
+      ASSERT_LE(e, kArcTanKernelError + 0x1p-124L) << Hex(a) << " " << Hex(b);
+      worst = std::fmax(worst, e);
+    }
   }
   RecordProperty("worst_log2", static_cast<int>(std::floor(std::log2(worst))));
 }
