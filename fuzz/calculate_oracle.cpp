@@ -45,7 +45,7 @@ double ReadBack(const std::string& text, std::string_view suffix, std::string_vi
   try {
     value = calculator::TextToFloat(number, separator);
   } catch (const Error& error) {
-    Fail("result text does not read back", text + " / " + error.what());
+    Fail("result text does not read back", text + " / " + error.Message());
   }
   if (std::isnormal(value)) {
     Check(calculator::FloatToText(value, separator) == number,
@@ -79,15 +79,15 @@ Outcome CheckedCalculate(const calculator::CoordinateTexts& texts, std::string_v
     CheckResults(results, separator);
     outcome = {true, std::move(results.distance), std::move(results.bearing)};
   } catch (const EConvertError& error) {
-    outcome = {false, error.ClassName(), error.what()};
+    outcome = {false, error.ClassName(), error.Message()};
   } catch (const EOverflow& error) {
-    outcome = {false, error.ClassName(), error.what()};
+    outcome = {false, error.ClassName(), error.Message()};
     Check(outcome.second == kOverflow, "wrong overflow message", outcome.second);
   } catch (const EInvalidOp& error) {
-    outcome = {false, error.ClassName(), error.what()};
+    outcome = {false, error.ClassName(), error.Message()};
     Check(outcome.second == "Invalid floating point operation", "wrong message", outcome.second);
   } catch (const EZeroDivide& error) {
-    outcome = {false, error.ClassName(), error.what()};
+    outcome = {false, error.ClassName(), error.Message()};
     Check(outcome.second == "Floating point division by zero", "wrong message", outcome.second);
   } catch (const std::exception& error) {
     Fail("unexpected exception", error.what());
