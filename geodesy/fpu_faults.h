@@ -1,21 +1,43 @@
 #pragma once
 
+#include <cmath>
+
 #include "geodesy/extended.h"
+#include "geodesy/extended_math.h"
 
 // The arithmetic runs as if the invalid-operation, division-by-zero and
 // overflow faults were enabled: each of these operations raises the error
 // the hardware trap would have raised, at the operation that causes it.
+// They sit on every step of the computation, so the checks are inline and
+// the raising is not.
 namespace distbearing::geodesy {
+
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseZeroDivide();
+[[noreturn]] void RaiseOverflow();
 
 // Rounds an extended value to double, as assigning it to a stored quantity
 // does. A finite value beyond the double range raises EOverflow.
-double Store(long double value);
+inline double Store(long double value) {
+  const double stored = static_cast<double>(value);
+  if (std::isinf(stored) && !std::isinf(value)) [[unlikely]] RaiseOverflow();
+  return stored;
+}
 
 // numerator / denominator at extended precision. A zero denominator raises
 // EInvalidOp when the numerator is zero too (0/0), EZeroDivide otherwise.
-long double Divide(long double numerator, long double denominator);
+inline long double Divide(long double numerator, long double denominator) {
+  if (denominator == 0) [[unlikely]] {
+    if (numerator == 0) RaiseInvalidOp();
+    RaiseZeroDivide();
+  }
+  return numerator / denominator;
+}
 
 // Square root at extended precision; a negative argument raises EInvalidOp.
-long double CheckedSqrt(long double value);
+inline long double CheckedSqrt(long double value) {
+  if (value < 0) [[unlikely]] RaiseInvalidOp();
+  return SquareRoot(value);
+}
 
 }  // namespace distbearing::geodesy
