@@ -2,7 +2,13 @@
 
 #include "geodesy/extended.h"
 
-// The elementary functions of the computation, at extended precision.
+// The elementary functions of the computation, at extended precision, each
+// correctly rounded: the exact value rounded once to the nearest long
+// double (64-bit mantissa, ties to even), the same with every compiler and
+// optimisation level. A fast path in double-extended arithmetic gives the
+// value to within about 2^-78 and Ziv's test decides the rounding from it;
+// the rare undecided cases are evaluated in 384-bit fixed point
+// (geodesy/accurate_math.h).
 namespace distbearing::geodesy {
 
 // Arguments of this magnitude or more have sine and cosine 0, as the x87
@@ -14,15 +20,20 @@ struct SineCosine {
   long double cos;
 };
 
+// sin x and cos x for every x below kTrigArgumentLimit in magnitude
+// (reduced exactly modulo pi/2); 0 from there up. Zeros and subnormals
+// keep their sine.
 long double Sine(long double x);
 long double Cosine(long double x);
-SineCosine SinCos(long double x);
+SineCosine SinCos(long double x);  // both, from one reduction
 
-// atan2(y, x) in [-pi, pi], quadrant from the signs of both arguments;
-// atan2(+-0, +0) = +-0 and atan2(+-0, -0) = +-pi, without a fault.
+// atan2(y, x) in [-pi, pi] (pi rounded), quadrant from the signs of both
+// arguments; atan2(+-0, +0) = +-0 and atan2(+-0, x) = +-pi for x = -0 and
+// x < 0, without a fault; infinities give the angle of their direction.
 long double ArcTan2(long double y, long double x);
 
-// Square root of a non-negative argument.
+// Square root of a non-negative argument (the x87 instruction, which is
+// correctly rounded).
 long double SquareRoot(long double x);
 
 }  // namespace distbearing::geodesy
