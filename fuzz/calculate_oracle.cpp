@@ -69,6 +69,14 @@ void CheckResults(const calculator::ResultTexts& results, std::string_view separ
   Check(bearing >= 0 && bearing <= 360, "bearing outside [0, 360]", results.bearing);
 }
 
+// The outcome of an error of the class named `className`, checked to give
+// that name and, unless `message` is empty, that message.
+Outcome Caught(const Error& error, std::string_view className, std::string_view message) {
+  Check(error.ClassName() == className, "wrong class name", error.ClassName());
+  Check(message.empty() || error.Message() == message, "wrong message", error.Message());
+  return {false, error.ClassName(), error.Message()};
+}
+
 }  // namespace
 
 Outcome CheckedCalculate(const calculator::CoordinateTexts& texts, std::string_view separator) {
@@ -79,16 +87,13 @@ Outcome CheckedCalculate(const calculator::CoordinateTexts& texts, std::string_v
     CheckResults(results, separator);
     outcome = {true, std::move(results.distance), std::move(results.bearing)};
   } catch (const EConvertError& error) {
-    outcome = {false, error.ClassName(), error.Message()};
+    outcome = Caught(error, "EConvertError", {});  // its message is checked below
   } catch (const EOverflow& error) {
-    outcome = {false, error.ClassName(), error.Message()};
-    Check(outcome.second == kOverflow, "wrong overflow message", outcome.second);
+    outcome = Caught(error, "EOverflow", kOverflow);
   } catch (const EInvalidOp& error) {
-    outcome = {false, error.ClassName(), error.Message()};
-    Check(outcome.second == "Invalid floating point operation", "wrong message", outcome.second);
+    outcome = Caught(error, "EInvalidOp", "Invalid floating point operation");
   } catch (const EZeroDivide& error) {
-    outcome = {false, error.ClassName(), error.Message()};
-    Check(outcome.second == "Floating point division by zero", "wrong message", outcome.second);
+    outcome = Caught(error, "EZeroDivide", "Floating point division by zero");
   } catch (const std::exception& error) {
     Fail("unexpected exception", error.what());
   } catch (...) {
