@@ -1,7 +1,7 @@
 // libFuzzer target for the batch mode of distbearing-cli. The input is the
-// decimal separator (its first character, see fuzz_input.h), one byte that
-// picks the number of jobs (1 to 4), and then the bytes given as standard
-// input. The batch runs from a memory file into a memory file; its output is
+// decimal separator (its first character, see fuzz_input.h; "." in place of
+// one holding an LF), one byte that picks the number of jobs (1 to 4), and
+// then the bytes given as standard input. The batch runs from a memory file into a memory file; its output is
 // checked line by line against the Calculate command on the same fields, and
 // a run on several jobs must write the same bytes as one on a single job.
 
@@ -117,6 +117,9 @@ void CheckOutput(std::string_view input, const BatchRun& run, std::string_view s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto [separator, rest] =
       fuzz::TakeSeparator(std::string_view(reinterpret_cast<const char*>(data), size));
+  // A separator holding an LF would break the output lines themselves; such
+  // separators are left to the Calculate target.
+  if (separator.find('\n') != std::string_view::npos) separator = ".";
   unsigned jobs = 1;
   if (!rest.empty()) {
     jobs = 1 + static_cast<unsigned char>(rest.front()) % 4;
