@@ -97,9 +97,12 @@ Options ParseOptions(std::span<const char* const> args) {
     } else if (TakeValue(kJobs, args, next, value)) {
       options.jobs = ParseJobs(value);
     } else if (TakeValue(kSeparator, args, next, value)) {
-      if (!IsOneUtf8Character(value)) {
-        throw UsageError("--decimal-separator takes one character, not '" + std::string(value) +
-                         "'");
+      // A control character (a TAB, a line break) would split the fields
+      // and lines of the batch format.
+      if (!IsOneUtf8Character(value) || static_cast<unsigned char>(value[0]) < 0x20 ||
+          value[0] == '\x7f') {
+        throw UsageError("--decimal-separator takes one printable character, not '" +
+                         std::string(value) + "'");
       }
       options.separator = std::string(value);
     } else {

@@ -74,6 +74,9 @@ TEST(ParseOptions, UsageErrors) {
       {"--batch", "--decimal-separator", ".,"},
       {"--batch", "--decimal-separator="},
       {"--batch", "--decimal-separator", "\xff"},
+      {"--batch", "--decimal-separator", "\t"},
+      {"--batch", "--decimal-separator", "\n"},
+      {"--batch", "--decimal-separator", "\r"},
   };
   for (const auto& args : cases) {
     EXPECT_THROW(Parse(args), UsageError) << (args.empty() ? "(none)" : args.back());
