@@ -6,6 +6,7 @@
 #include "geodesy/atan_kernel.h"
 #include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
+#include "geodesy/fixed128.h"
 #include "geodesy/sincos_kernel.h"
 #include "geodesy/trig_reduction.h"
 
@@ -25,11 +26,8 @@ constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-
 constexpr ExtendedPair kZeroPair = {0, 0};
 constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
 
-// Relative error bounds of the fast results: the kernel's, plus what an
-// error of the reduced argument does to sin r (at most the same relative
-// error) and cos r (at most |r| tan r <= 1.13 |r| of it), plus the 2^-124
-// of atan2's final sum.
-constexpr long double kSinCosError = kSinCosKernelError + 2 * kReductionError;
+// The relative error bound of atan2's fast result: the kernel's, plus the
+// 2^-124 of its final sum.
 constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
 
 // Ziv's rounding test: the exact value lies in [v - error, v + error] for
@@ -44,19 +42,22 @@ constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
   return up == down;
 }
 
-// sin x (cosine false) or cos x from the reduced argument, for
-// 2^-32 <= |x| < 2^63. Inlined, so that the reduced argument stays in
-// registers (80-bit values are slow to store and reload).
-[[gnu::always_inline]] inline long double FastOrAccurateTrig(long double x, const PairReduction& red,
-                                                             bool cosine) {
-  TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
-  if (!cosine && x < 0) term.negate = !term.negate;
-  const ExtendedPair v = term.cosine ? CosineKernel(red.r) : SineKernel(red.r);
+// sin x (cosine false) or cos x from its fixed-point value (sin |x| or
+// cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63.
+long double RoundOrAccurateTrig(long double x, const FixedReduction& red, bool cosine,
+                                const FixedValue& v) {
+  const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   long double rounded = 0;
-  if (!RoundsTo(v, v.hi * kSinCosError, rounded)) {
+  if (!fixed::RoundFixed(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), rounded)) {
     return cosine ? AccurateCosine(x) : AccurateSine(x);
   }
-  return term.negate ? -rounded : rounded;
+  return rounded;
+}
+
+// The kernel a term needs.
+FixedValue TrigKernel(const FixedReduction& red, bool cosine) {
+  const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
+  return term.cosine ? CosineKernel(red) : SineKernel(red);
 }
 
 // atan2(y, x) for 0 < |y| <= |x| 2^-71, x > 0: atan(t) = t (1 - t^2/3 ...)
@@ -97,22 +98,29 @@ long double Sine(long double x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
   if (std::fabs(x) < kTinyAngle) return x;
-  return FastOrAccurateTrig(x, ReduceToPair(std::fabs(x)), false);
+  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  return RoundOrAccurateTrig(x, red, false, TrigKernel(red, false));
 }
 
 long double Cosine(long double x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
   if (std::fabs(x) < kTinyAngle) return 1.0L;
-  return FastOrAccurateTrig(x, ReduceToPair(std::fabs(x)), true);
+  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  return RoundOrAccurateTrig(x, red, true, TrigKernel(red, true));
 }
 
 SineCosine SinCos(long double x) {
   if (std::isnan(x)) return {x, x};
   if (std::fabs(x) >= kTrigArgumentLimit) return {0.0L, 0.0L};
   if (std::fabs(x) < kTinyAngle) return {x, 1.0L};
-  const PairReduction red = ReduceToPair(std::fabs(x));
-  return {FastOrAccurateTrig(x, red, false), FastOrAccurateTrig(x, red, true)};
+  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  // Sine and cosine of r: the sine of x is one of them and the cosine
+  // the other.
+  const FixedSineCosine both = SinCosKernel(red);
+  const bool odd = (red.quadrant & 1) != 0;
+  return {RoundOrAccurateTrig(x, red, false, odd ? both.cos : both.sin),
+          RoundOrAccurateTrig(x, red, true, odd ? both.sin : both.cos)};
 }
 
 long double ArcTan2(long double y, long double x) {

@@ -1,109 +1,177 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "geodesy/extended.h"
-#include "geodesy/extended_bits.h"
-#include "geodesy/extended_pair.h"
+#include "geodesy/fixed128.h"
+#include "geodesy/trig_reduction.h"
 
-// The fast kernels of sine and cosine on a reduced argument 0 <= r <= pi/4
-// given as a pair r = rh + rl, |rl| <= ulp(rh)/2.
+// The fast kernels of sine and cosine on a reduced argument
+// 0 < r <= pi/4 (slightly more: pi/4 rounded up), r = R 2^-(128 + scale),
+// in 128-bit integer fixed point.
 //
-// With the table point a = k/256 nearest to rh (sin a and cos a stored as
-// pairs to 2^-117) and d = r - a, |d| <= 2^-9:
-//   sin(a + d) = sin a + cos a d + (cos a (sin d - d) - sin a (1 - cos d)),
-//   cos(a + d) = cos a - sin a d - (sin a (sin d - d) + cos a (1 - cos d)).
-// dh = rh - a is exact; cos a dh and sin a dh are exact products (Dekker),
-// and the rest is small: |sin d - d| < 2^-29.6 and 1 - cos d < 2^-19,
-// evaluated by their Taylor polynomials in long double (truncated after
-// d^9 and d^8, below 2^-95), with relative errors under 5 2^-64. These
-// tails are the main error: at most 2 2^-19 5 2^-64 < 2^-79.6 of the
-// result, as sin a / sin(a + d) <= 2 (the worst ratio, at k = 1) and
-// cos(a + d) > 0.7. dl enters the linear terms and, to first order,
-// 1 - cos d; the terms left out are below 2^-83.
-// Altogether the pair is within kSinCosKernelError of the exact value,
-// relative.
+// Table form, for cosines and for sines of r >= 2^-9: with the table point
+// a = k/256 nearest to r and d = r - a, |d| <= 2^-9, all in units of
+// 2^-128 (r is truncated to them),
+//   sin(a + d) = S (1 - h) + C (d - s),   cos(a + d) = C (1 - h) - S (d - s),
+// S = sin a and C = cos a rounded to the unit, h = 1 - cos d and
+// s = d - sin d:
+//   h = d^2/2 - d^4/24 (1 - d^2/30 + d^4/1680), the bracket's product in
+//     double: |d^4/24| < 2^-40.6 and the double's 2^-51.4, 2^-92 in all;
+//     the terms left out, below 2^-111;
+//   s = d^3 (1 - d^2/20 + d^4/840 - d^6/60480)/6, the bracket in double
+//     (2^-104); left out, below 2^-124.
+// Each truncated product costs 2 units, and the reduction's error
+// (2^-116 r) moves the result by at most 2^12 units. So the result is
+// within kTableFormError units, 2^-91 absolute (2^-83 relative at the
+// smallest such sine, 2^-9).
+//
+// Series form, for sines of r < 2^-9 (k = 0), relative to r:
+//   sin r = r (1 - t),  t = (r^2/6) (1 - c),  c = r^2/20 - r^4/840 + r^6/60480,
+// r^2 from R in 128 bits, c in double: c < 2^-22.3 and the double's
+// 2^-52 give 2^-95 r; left out, r^11/11! < 2^-115 r. With the reduction's
+// error, the result is within kSeriesFormError units of r's.
 namespace distbearing::geodesy {
 
-inline constexpr long double kSinCosKernelError = 0x1p-78L;
+inline constexpr std::uint64_t kTableFormError = std::uint64_t{1} << 37;
+inline constexpr std::uint64_t kSeriesFormError = std::uint64_t{1} << 34;
 
 struct SinCosTableEntry {
-  StoredPair sin;
-  StoredPair cos;
+  Uint128 sin;
+  Uint128 cos;  // 0 at k = 0, where cos a = 1 does not fit
 };
 
-// sin(k/256) and cos(k/256) for k = 0..201.
+// sin(k/256) and cos(k/256) for k = 0..201, times 2^128, rounded.
 extern const std::array<SinCosTableEntry, 202> kSinCosTable;
+
+// v 2^-(128 + scale), within error units of v's last bit.
+struct FixedValue {
+  Uint128 v;
+  int scale;
+  std::uint64_t error;
+};
 
 namespace detail {
 
-// Taylor coefficients, rounded: sin d - d = d^3 (kS3 + d^2 kS5 + ...),
-// 1 - cos d = d^2 (kC2 + d^2 kC4 + ...). Beyond the first of each, the
-// terms are below 2^-21 of the first, so doubles suffice (and load much
-// faster than long doubles).
-inline constexpr long double kS3 = -1.0L / 6;
-inline constexpr double kS5 = 1.0 / 120;
-inline constexpr double kS7 = -1.0 / 5040;
-inline constexpr double kS9 = 1.0 / 362880;
-inline constexpr double kC2 = 0.5;
-inline constexpr double kC4 = -1.0 / 24;
-inline constexpr double kC6 = 1.0 / 720;
-inline constexpr double kC8 = -1.0 / 40320;
+// From this scale up r < 2^-9 and k = 0.
+inline constexpr int kSeriesScale = 9;
+// From this scale up r < 2^-33 and 1 - r^2/2 < cos r < 1: cos r is given
+// as 1 - 2^-68 +- 2^-68, which rounds to 1. (Below it h > 2^-67, so
+// 1 - h in the table form stays below 2^128 units.)
+inline constexpr int kUnitCosineScale = 33;
+inline constexpr FixedValue kUnitCosine = {~Uint128{0} - (Uint128{1} << 60) + 1, 0,
+                                           std::uint64_t{1} << 60};
+inline constexpr Uint128 kSixth = fixed::Join(0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaaa);  // 2^128/6, truncated
+inline constexpr double kUnitsToDouble = 0x1p-80;  // d^2 2^128 >> 48, back to d^2
+inline constexpr double kBracketShift = 0x1p87;    // a bracket's small part, to 2^-87 units
 
-// What both kernels share: the table point a = k/256 nearest to r and
-// the offset d = r - a with its small functions.
+// A double in [0, 2^63) truncated to an integer. (Through the signed
+// conversion: compilers may convert to unsigned by also converting
+// x - 2^63, which raises the invalid-operation fault for x < 2^63.)
+inline std::uint64_t ToInteger(double x) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
+}
+
+// 2^n, -1022 <= n <= 1023.
+inline double PowerOfTwoDouble(int n) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
+
+// (1 - x^2/20 + x^4/840 - x^6/60480)/6 2^128 for q = x^2 < 2^-18: the
+// series of (x - sin x)/x^3, its small part c < 2^-22.3 in double and
+// applied to 2^-87.
+inline Uint128 SineBracket(double q) {
+  const double c = q * (1.0 / 20) - q * q * (1.0 / 840) + q * q * q * (1.0 / 60480);
+  return kSixth - (static_cast<Uint128>(ToInteger(c * (1.0 / 6) * kBracketShift)) << 41);
+}
+
+// Table point and offset, with the small functions of d, in units of
+// 2^-128.
 struct Offset {
   const SinCosTableEntry* at;
-  long double dh;      // d = dh + dl, dh = rh - a exactly
-  long double dl;
-  long double sinTail;  // sin d - d
-  long double cosTail;  // 1 - cos d, with the first-order term of dl
+  bool zero;      // k = 0
+  bool negative;  // d < 0
+  Uint128 d;      // |d|
+  Uint128 h;      // 1 - cos d
+  Uint128 s;      // |d| - sin |d|
 };
 
-inline Offset Split256(const ExtendedPair& r) {
-  // k = round(256 rh), rounded once, so that |dh| <= 2^-9 <= rh for
-  // k >= 1 and rh - a is exact.
-  // (The table index goes through memory; the arithmetic does not wait
-  // for it.)
-  const long double k = RoundToIntegral(r.hi * 256);
-  const long double dh = r.hi - k * 0x1p-8L;
-  const long double d2 = dh * dh;
-  const long double d4 = d2 * d2;
-  const long double sinTail = dh * d2 * ((kS3 + d2 * kS5) + d4 * (kS7 + d2 * kS9));
-  const long double cosTail = d2 * ((kC2 + d2 * kC4) + d4 * (kC6 + d2 * kC8)) + dh * r.lo;
-  return {&kSinCosTable[static_cast<std::size_t>(NearestInteger(k))], dh, r.lo, sinTail, cosTail};
+inline Offset TableOffset(const FixedReduction& red) {
+  const Uint128 r = red.r >> red.scale;
+  const Uint128 k = (r + (Uint128{1} << 119)) >> 120;
+  const Uint128 signedD = r - (k << 120);
+  const bool negative = (fixed::High(signedD) >> 63) != 0;
+  const Uint128 d = negative ? 0 - signedD : signedD;  // < 2^119
+  const std::uint64_t dh = fixed::High(d);
+  const Uint128 d2 = static_cast<Uint128>(dh) * dh +
+                     (static_cast<Uint128>(fixed::High(static_cast<Uint128>(dh) * fixed::Low(d))) << 1);
+  const double q = static_cast<double>(static_cast<std::int64_t>(d2 >> 48)) * kUnitsToDouble;
+  // h = d^2/2 - d^2 g, g = (d^2/24)(...) < 2^-22.6, applied as g 2^85.
+  const double g = q * (1.0 / 24) * (1 - q * (1.0 / 30) + q * q * (1.0 / 1680));
+  const Uint128 h = (d2 >> 1) - (fixed::MultiplyHigh(d2, ToInteger(g * 0x1p85)) >> 21);
+  const Uint128 s = fixed::MultiplyHigh(fixed::MultiplyHigh(d2, d), SineBracket(q));
+  return {&kSinCosTable[static_cast<std::size_t>(k)], k == 0, negative, d, h, s};
+}
+
+inline FixedValue SineFromTable(const Offset& o) {
+  const Uint128 S = o.at->sin;
+  const Uint128 C = o.at->cos;
+  const Uint128 linear = fixed::MultiplyHigh(C, o.d) - fixed::MultiplyHigh(C, o.s);  // C (|d| - s)
+  const Uint128 base = S - fixed::MultiplyHigh(S, o.h);
+  return {o.negative ? base - linear : base + linear, 0, kTableFormError};
+}
+
+inline FixedValue CosineFromTable(const Offset& o) {
+  const Uint128 S = o.at->sin;
+  const Uint128 C = o.at->cos;
+  // At k = 0, S = 0 and C (1 - h) = 1 - h, 2^128 - h modulo 2^128.
+  const Uint128 base = o.zero ? 0 - o.h : C - fixed::MultiplyHigh(C, o.h);
+  const Uint128 linear = fixed::MultiplyHigh(S, o.d) - fixed::MultiplyHigh(S, o.s);
+  return {o.negative ? base + linear : base - linear, 0, kTableFormError};
+}
+
+inline FixedValue SineFromSeries(const FixedReduction& red) {
+  const Uint128 R = red.r;
+  const std::uint64_t rh = fixed::High(R);
+  // z = r^2 2^(128 + 2 scale), in [2^126, 2^128).
+  const Uint128 z = static_cast<Uint128>(rh) * rh +
+                    (static_cast<Uint128>(fixed::High(static_cast<Uint128>(rh) * fixed::Low(R))) << 1);
+  const double q = static_cast<double>(static_cast<std::int64_t>(z >> 65)) *
+                   PowerOfTwoDouble(-63 - 2 * red.scale);
+  const Uint128 t = fixed::MultiplyHigh(z, SineBracket(q));  // t 2^(128 + 2 scale)
+  const int shift = 2 * red.scale;
+  const Uint128 rt = shift < 128 ? fixed::MultiplyHigh(R, t) >> shift : 0;
+  return {R - rt, red.scale, kSeriesFormError};
 }
 
 }  // namespace detail
 
-inline ExtendedPair SineKernel(const ExtendedPair& r) {
-  const detail::Offset o = detail::Split256(r);
-  const StoredPair& S = o.at->sin;
-  const StoredPair& C = o.at->cos;
-  // sin(a + d) = S + C d + (C (sin d - d) - S (1 - cos d))
-  ExtendedPair cd = TwoProduct(C, o.dh);
-  const long double Ch = C.Hi();
-  const long double Sh = S.Hi();
-  cd.lo += Ch * o.dl + C.Lo() * o.dh;
-  const long double tail = Ch * o.sinTail - Sh * o.cosTail;
-  const ExtendedPair s = FastTwoSum(Sh, cd.hi);  // |S| > |C d| unless S = 0
-  return FastTwoSum(s.hi, s.lo + (S.Lo() + (cd.lo + tail)));
+inline FixedValue SineKernel(const FixedReduction& red) {
+  if (red.scale >= detail::kSeriesScale) return detail::SineFromSeries(red);
+  return detail::SineFromTable(detail::TableOffset(red));
 }
 
-inline ExtendedPair CosineKernel(const ExtendedPair& r) {
-  const detail::Offset o = detail::Split256(r);
-  const StoredPair& S = o.at->sin;
-  const StoredPair& C = o.at->cos;
-  // cos(a + d) = C - S d - (S (sin d - d) + C (1 - cos d))
-  ExtendedPair sd = TwoProduct(S, o.dh);
-  const long double Ch = C.Hi();
-  const long double Sh = S.Hi();
-  sd.lo += Sh * o.dl + S.Lo() * o.dh;
-  const long double tail = Sh * o.sinTail + Ch * o.cosTail;
-  const ExtendedPair s = FastTwoSum(Ch, -sd.hi);
-  return FastTwoSum(s.hi, s.lo + (C.Lo() - (sd.lo + tail)));
+inline FixedValue CosineKernel(const FixedReduction& red) {
+  if (red.scale >= detail::kUnitCosineScale) return detail::kUnitCosine;
+  return detail::CosineFromTable(detail::TableOffset(red));
+}
+
+struct FixedSineCosine {
+  FixedValue sin;
+  FixedValue cos;
+};
+
+// Both from one table point.
+inline FixedSineCosine SinCosKernel(const FixedReduction& red) {
+  if (red.scale >= detail::kUnitCosineScale) {
+    return {detail::SineFromSeries(red), detail::kUnitCosine};
+  }
+  const detail::Offset o = detail::TableOffset(red);
+  return {red.scale >= detail::kSeriesScale ? detail::SineFromSeries(red) : detail::SineFromTable(o),
+          detail::CosineFromTable(o)};
 }
 
 }  // namespace distbearing::geodesy

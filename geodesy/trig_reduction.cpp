@@ -35,17 +35,12 @@ bool Bit(const Product& p, int i) {
 
 }  // namespace
 
-PairReduction ReduceLargeToPair(long double x) {
-  constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
-  PairReduction red;
+FixedReduction ReduceLargeToFixed(long double x) {
   const QuadrantReduction exact = ReduceQuadrant(x);
-  const long double fh = static_cast<long double>(exact.magnitude.w[1]) * PowerOfTwo(-64 - exact.scale);
-  const long double fl = static_cast<long double>(exact.magnitude.w[2]) * PowerOfTwo(-128 - exact.scale);
-  ExtendedPair p = TwoProduct(fh, kHalfPiPair.hi);
-  p.lo += fh * kHalfPiPair.lo + fl * kHalfPiPair.hi;
+  FixedReduction red;
   red.quadrant = exact.quadrant;
   red.negative = exact.negative;
-  red.r = FastTwoSum(p.hi, p.lo);
+  detail::TimesHalfPi(fixed::Join(exact.magnitude.w[1], exact.magnitude.w[2]), exact.scale, red);
   return red;
 }
 

@@ -2,7 +2,7 @@
 
 #include "geodesy/extended.h"
 #include "geodesy/extended_bits.h"
-#include "geodesy/extended_pair.h"
+#include "geodesy/fixed128.h"
 #include "geodesy/wide_fixed.h"
 
 // Reduction of a trigonometric argument modulo pi/2.
@@ -27,56 +27,85 @@ struct QuadrantReduction {
 // magnitude are right to 2^-316 relative.
 QuadrantReduction ReduceQuadrant(long double x);
 
-// The same reduction for the fast path, for 0 < x < 2^63: n mod 4, the
-// sign of f and |r| = |f| pi/2 <= pi/4 as a pair.
-//   x <= pi/4: r = x, n = 0.
-//   x < 2048: Cody-Waite, r = ((x - n P1) - n P2) - n P3 with pi/2 split
-//     into P1 and P2 of 53 bits (n < 2^11, so n P1 and n P2 are exact;
-//     x - n P1 is exact by Sterbenz's lemma) and P3, 2^-171.8 short of
-//     pi/2; with the rounding of n P3 and of the last sum, r is within
-//     2^-158.5 + 2^-128 |r|.
-//   otherwise: 128 bits of the exact reduction's |f| times pi/2 as a
-//     pair, within 2^-125 |r|.
-// As |r| > 2^-68.3 (above), r is within kReductionError |r|.
-struct PairReduction {
+// The same reduction for the fast path, for 0 < x < 2^63, in 128-bit
+// fixed point: n mod 4, the sign of f and |r| = |f| pi/2 <= pi/4 as
+// r = R 2^-(128 + scale), R's top bit set.
+//   x <= pi/4: r = x exactly, n = 0.
+//   x < 2048: the mantissa m of x times the first 192 bits of 2/pi, C,
+//     exactly (three 64x64-bit products). C errs by less than 2^-192, so
+//     x C by less than 2^(11 - 192) = 2^-181; f is the fraction of the
+//     product, normalised to 128 bits (truncation 2^-127 relative). An
+//     |f| below 2^-64 goes to the exact reduction instead, so |f| is
+//     within 2^-116.9 relative; times pi/2 (128 bits, 2^-127) with a
+//     truncated product (2^-125), |r| within 2^-116.
+//   otherwise: the exact reduction's |f| to 128 bits, times pi/2.
+// So R is within kReductionError R of |r|.
+struct FixedReduction {
   unsigned quadrant = 0;
   bool negative = false;
-  ExtendedPair r;  // |r|
+  Uint128 r = 0;
+  int scale = 0;
 };
 
-inline constexpr long double kReductionError = 0x1p-89L;
+inline constexpr double kReductionError = 0x1p-116;
 
 // The third case, out of line.
-PairReduction ReduceLargeToPair(long double x);
+FixedReduction ReduceLargeToFixed(long double x);
 
 namespace detail {
 
-// Doubles where they are exact or where an estimate will do: they load
-// faster than long doubles.
 inline constexpr double kQuarterPi = 0x1.921fb54442d19p-1;  // rounded up
-inline constexpr double kTwoOverPiRounded = 0x1.45f306dc9c883p-1;  // for n only
-inline constexpr double kCodyWaiteLimit = 2048;
-inline constexpr double kP1 = 0x1.921fb54442d18p0;
-inline constexpr double kP2 = 0x1.1a62633145c06p-54;
-inline constexpr long double kP3 = 0xe0e6894812704453p-170L;
+inline constexpr int kShortReductionExponents = 11;         // x < 2^11
+// 2/pi = (kTwoOverPi0 + kTwoOverPi1 2^-64 + kTwoOverPi2 2^-128) 2^-64, truncated.
+inline constexpr std::uint64_t kTwoOverPi0 = 0xa2f9836e4e441529;
+inline constexpr std::uint64_t kTwoOverPi1 = 0xfc2757d1f534ddc0;
+inline constexpr std::uint64_t kTwoOverPi2 = 0xdb6295993c439041;
+// pi/2 2^127, truncated.
+inline constexpr Uint128 kHalfPi128 =
+    (static_cast<Uint128>(0xc90fdaa22168c234) << 64) | 0xc4c6628b80dc1cd1;
+
+// r = |f| pi/2 for |f| = F 2^-(128 + lz), F's top bit set.
+inline void TimesHalfPi(Uint128 f, int lz, FixedReduction& red) {
+  const Uint128 p = fixed::MultiplyHigh(f, kHalfPi128);  // r = p 2^-(127 + lz), p >= 2^126
+  const bool top = (p >> 127) != 0;
+  red.r = top ? p : p << 1;
+  red.scale = top ? lz - 1 : lz;
+}
 
 }  // namespace detail
 
-inline PairReduction ReduceToPair(long double x) {
+inline FixedReduction ReduceToFixed(long double x) {
   using namespace detail;
-  PairReduction red;
+  FixedReduction red;
+  const std::uint64_t m = MantissaBits(x);
+  const int exponent = BiasedExponent(x) - kExponentBias;  // x = m 2^(exponent - 63)
   if (x <= kQuarterPi) {
-    red.r = {x, 0};
+    red.r = static_cast<Uint128>(m) << 64;
+    red.scale = -1 - exponent;
     return red;
   }
-  if (x >= kCodyWaiteLimit) return ReduceLargeToPair(x);
-  const long double n = RoundToIntegral(x * kTwoOverPiRounded);
-  const ExtendedPair t = TwoSum(x - n * kP1, -(n * kP2));
-  ExtendedPair r = FastTwoSum(t.hi, t.lo - n * kP3);
-  red.negative = r.hi < 0;
-  if (red.negative) r = {-r.hi, -r.lo};
-  red.quadrant = static_cast<unsigned>(NearestInteger(n)) & 3;
-  red.r = r;
+  if (exponent >= kShortReductionExponents) return ReduceLargeToFixed(x);
+  // x 2/pi = P 2^-(255 - exponent), P = m C of 256 bits.
+  const Uint128 t2 = static_cast<Uint128>(m) * kTwoOverPi2;
+  const Uint128 t1 = static_cast<Uint128>(m) * kTwoOverPi1 + fixed::High(t2);
+  const Uint128 t0 = static_cast<Uint128>(m) * kTwoOverPi0 + fixed::High(t1);
+  // P 2^s, s = exponent + 1 in 0..11, has its binary point above bit 256:
+  // integer part n0, fraction q 2^-128 + q1 2^-192 (the rest, below
+  // 2^-192, is dropped).
+  const int s = exponent + 1;
+  const auto n0 = static_cast<unsigned>(fixed::High(t0 >> (64 - s)));
+  Uint128 q = (t0 << s) | (static_cast<Uint128>(fixed::Low(t1)) >> (64 - s));
+  std::uint64_t q1 = fixed::High(fixed::Join(fixed::Low(t1), fixed::Low(t2)) << s);
+  red.negative = (fixed::High(q) >> 63) != 0;
+  red.quadrant = (n0 + (red.negative ? 1 : 0)) & 3;
+  if (red.negative) {  // 1 - fraction, over 192 bits
+    q = ~q + (q1 == 0 ? 1 : 0);
+    q1 = 0 - q1;
+  }
+  if (fixed::High(q) == 0) return ReduceLargeToFixed(x);
+  const int lz = __builtin_clzll(fixed::High(q));
+  const Uint128 f = (q << lz) | (lz == 0 ? 0 : q1 >> (64 - lz));
+  TimesHalfPi(f, lz, red);
   return red;
 }
 

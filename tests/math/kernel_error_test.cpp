@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -25,36 +27,63 @@ long double RelativeError(Quad value, Quad reference) {
   return static_cast<long double>(e < 0 ? -e : e);
 }
 
-// A reduced argument: rh in [0, pi/4] and a low part of at most half a
-// unit of rh, as the reductions deliver.
-ExtendedPair ReducedArgument(std::mt19937_64& rng, long double rh) {
-  const auto low = static_cast<long double>(static_cast<std::int64_t>(rng()));  // |low| < 2^63
-  return {rh, rh == 0 ? 0 : std::ldexp(low, std::ilogb(rh) - 64 - 63)};
+// A fixed-point value v 2^-(128 + scale) as a quad (exact when v has at
+// most 113 significant bits).
+Quad FixedToQuad(Uint128 v, int scale) {
+  const auto high = static_cast<Quad>(static_cast<std::uint64_t>(v >> 64));
+  const auto low = static_cast<Quad>(static_cast<std::uint64_t>(v));
+  return (high * static_cast<Quad>(0x1p64L) + low) * static_cast<Quad>(std::ldexp(1.0L, -128 - scale));
+}
+
+// A reduced argument near t > 0 as the reductions deliver it: R with its
+// top bit set, here with only 113 significant bits so that the reference
+// sees it exactly.
+FixedReduction ReducedArgument(std::mt19937_64& rng, long double t) {
+  FixedReduction red;
+  red.scale = -1 - std::ilogb(t);
+  const auto m = static_cast<Uint128>(std::ldexp(t, 63 + red.scale + 1));  // 64 bits
+  const Uint128 low = (static_cast<Uint128>(rng()) << 64 | rng()) >> 79 << 15;  // 49 more bits
+  red.r = (m << 64) | (low & ((Uint128{1} << 64) - 1));
+  return red;
+}
+
+// |v - exact| in units of v's last bit.
+long double ErrorUnits(const FixedValue& v, Quad exact) {
+  const Quad e = (FixedToQuad(v.v, v.scale) - exact) / FixedToQuad(1, v.scale);
+  return static_cast<long double>(e < 0 ? -e : e);
 }
 
 TEST(FastKernels, SineAndCosineStayWithinTheirBound) {
   std::mt19937_64 rng(5);
   std::vector<long double> points;
   for (int i = 0; i < 200000; ++i) points.push_back(std::ldexp(static_cast<long double>(rng()), -64) * kQuarterPi);
-  for (int i = 0; i < 20000; ++i) points.push_back(std::fabs(RandomExtended(rng, -80, -2)));
-  for (int k = 0; k <= 402; ++k) {  // table points and the midpoints between them
+  for (int i = 0; i < 20000; ++i) points.push_back(std::fabs(RandomExtended(rng, -75, -2)));
+  for (int k = 1; k <= 402; ++k) {  // table points, the midpoints between them, the series' limit
     const long double t = std::fmin(k / 512.0L, kQuarterPi);
     points.push_back(t);
     points.push_back(std::nextafter(t, 0.0L));
     points.push_back(std::nextafter(t, 1.0L));
   }
+  points.push_back(std::nextafter(0x1p-9L, 0.0L));
   long double worst = 0;
-  for (const long double rh : points) {
-    const ExtendedPair r = ReducedArgument(rng, rh);
-    const Quad q = Value(r);
-    if (rh == 0) continue;
-    const long double es = RelativeError(Value(SineKernel(r)), sinq(q));
-    const long double ec = RelativeError(Value(CosineKernel(r)), cosq(q));
-    ASSERT_LE(es, kSinCosKernelError) << Hex(r.hi) << " " << Hex(r.lo);
-    ASSERT_LE(ec, kSinCosKernelError) << Hex(r.hi) << " " << Hex(r.lo);
-    worst = std::fmax(worst, std::fmax(es, ec));
+  for (const long double t : points) {
+    if (t == 0) continue;
+    const FixedReduction red = ReducedArgument(rng, t);
+    const Quad r = FixedToQuad(red.r, red.scale);
+    const FixedValue s = SineKernel(red);
+    const FixedValue c = CosineKernel(red);
+    const FixedSineCosine both = SinCosKernel(red);
+    const long double es = ErrorUnits(s, sinq(r));
+    const long double ec = ErrorUnits(c, cosq(r));
+    ASSERT_LE(es, static_cast<long double>(s.error)) << Hex(t);
+    ASSERT_LE(ec, static_cast<long double>(c.error)) << Hex(t);
+    ASSERT_TRUE(both.sin.v == s.v && both.sin.scale == s.scale && both.cos.v == c.v) << Hex(t);
+    worst = std::fmax(worst, es / static_cast<long double>(s.error));
+    // (The cosine of r below 2^-33 is given as an interval around 1.)
+    if (red.scale < detail::kUnitCosineScale) worst = std::fmax(worst, ec / static_cast<long double>(c.error));
   }
-  RecordProperty("worst_log2", static_cast<int>(std::floor(std::log2(worst))));
+  // How much of its bound the worst case uses, as a power of two.
+  RecordProperty("worst_of_bound_log2", static_cast<int>(std::floor(std::log2(worst))));
 }
 
 struct ArcTanForm {
@@ -91,7 +120,7 @@ TEST(FastKernels, ArcTangentStaysWithinItsBound) {
 }
 
 // The fast reduction against the exact integer one: the same quadrant and
-// sign, and |r| within kReductionError.
+// sign, and R within kReductionError R (compared at one scale).
 TEST(FastReduction, AgreesWithTheExactReduction) {
   std::mt19937_64 rng(7);
   std::vector<long double> xs;
@@ -100,18 +129,21 @@ TEST(FastReduction, AgreesWithTheExactReduction) {
   }
   for (int i = 0; i < 50000; ++i) xs.push_back(std::ldexp(static_cast<long double>(rng()), -64) * 2048);
   for (const long double x : xs) {
-    if (x <= kQuarterPi) continue;
-    const PairReduction fast = ReduceToPair(x);
-    const QuadrantReduction exact = ReduceQuadrant(x);
-    const Quad f = (static_cast<Quad>(exact.magnitude.w[1]) * static_cast<Quad>(0x1p-64L) +
-                    static_cast<Quad>(exact.magnitude.w[2]) * static_cast<Quad>(0x1p-128L)) *
-                   static_cast<Quad>(std::ldexp(1.0L, -exact.scale));
+    if (x <= kQuarterPi || x >= 0x1p63L) continue;
+    const FixedReduction fast = ReduceToFixed(x);
+    const FixedReduction exact = ReduceLargeToFixed(x);
     if (fast.quadrant == exact.quadrant && fast.negative == exact.negative) {
-      ASSERT_LE(RelativeError(Value(fast.r), f * kQuadHalfPi), kReductionError) << Hex(x);
+      ASSERT_LE(std::abs(fast.scale - exact.scale), 1) << Hex(x);
+      const int scale = std::max(fast.scale, exact.scale);
+      const Uint128 a = fast.r >> (scale - fast.scale);
+      const Uint128 b = exact.r >> (scale - exact.scale);
+      const Uint128 diff = a > b ? a - b : b - a;
+      ASSERT_LE(static_cast<long double>(diff), std::ldexp(static_cast<long double>(b), -116)) << Hex(x);
     } else {
       // x 2/pi within rounding of a half-integer: either neighbour will do,
       // but n + f must be the same modulo 4.
-      const Quad ff = Value(fast.r) / kQuadHalfPi;
+      const Quad ff = FixedToQuad(fast.r, fast.scale) / kQuadHalfPi;
+      const Quad f = FixedToQuad(exact.r, exact.scale) / kQuadHalfPi;
       Quad gap = (static_cast<Quad>(fast.quadrant) + (fast.negative ? -ff : ff)) -
                  (static_cast<Quad>(exact.quadrant) + (exact.negative ? -f : f));
       while (gap > 2) gap -= 4;
