@@ -13,10 +13,12 @@
 namespace distbearing::geodesy {
 namespace {
 
-// Below this magnitude sin x rounds to x and cos x to 1: |sin x - x| <
+// Below 2^-32 in magnitude sin x rounds to x and cos x to 1: |sin x - x| <
 // |x|^3/6 and 1 - cos x < x^2/2 stay below a quarter of the spacing of
-// long doubles just below |x| and 1.
-constexpr long double kTinyAngle = 0x1p-32L;
+// long doubles just below |x| and 1. From kTrigArgumentLimit up both are
+// 0. The tests on |x| compare x's biased exponent with these.
+constexpr int kTinyExponent = kExponentBias - 32;
+constexpr int kLimitExponent = kExponentBias + 63;
 
 constexpr long double kModerateLow = 0x1p-8000L;
 constexpr long double kModerateHigh = 0x1p8000L;
@@ -95,26 +97,26 @@ long double TinyArcTan(long double y, long double x) {
 }  // namespace
 
 long double Sine(long double x) {
-  if (std::isnan(x)) return x;
-  if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
-  if (std::fabs(x) < kTinyAngle) return x;
-  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  const int biased = BiasedExponent(x);
+  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
+  if (biased < kTinyExponent) return x;
+  const FixedReduction red = ReduceToFixed(x);
   return RoundOrAccurateTrig(x, red, false, TrigKernel(red, false));
 }
 
 long double Cosine(long double x) {
-  if (std::isnan(x)) return x;
-  if (std::fabs(x) >= kTrigArgumentLimit) return 0.0L;
-  if (std::fabs(x) < kTinyAngle) return 1.0L;
-  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  const int biased = BiasedExponent(x);
+  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
+  if (biased < kTinyExponent) return 1.0L;
+  const FixedReduction red = ReduceToFixed(x);
   return RoundOrAccurateTrig(x, red, true, TrigKernel(red, true));
 }
 
 SineCosine SinCos(long double x) {
-  if (std::isnan(x)) return {x, x};
-  if (std::fabs(x) >= kTrigArgumentLimit) return {0.0L, 0.0L};
-  if (std::fabs(x) < kTinyAngle) return {x, 1.0L};
-  const FixedReduction red = ReduceToFixed(std::fabs(x));
+  const int biased = BiasedExponent(x);
+  if (biased >= kLimitExponent) return std::isnan(x) ? SineCosine{x, x} : SineCosine{0.0L, 0.0L};
+  if (biased < kTinyExponent) return {x, 1.0L};
+  const FixedReduction red = ReduceToFixed(x);
   // Sine and cosine of r: the sine of x is one of them and the cosine
   // the other.
   const FixedSineCosine both = SinCosKernel(red);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "geodesy/extended.h"
 #include "geodesy/extended_bits.h"
 #include "geodesy/wide_fixed.h"
@@ -61,9 +63,13 @@ inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
       ++exponent;
     }
   }
-  const auto field = static_cast<std::uint16_t>((exponent + kExponentBias) | (negate ? 0x8000 : 0));
-  std::memcpy(&result, &mantissa, sizeof mantissa);
-  std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &field, sizeof field);
+  const auto field = static_cast<std::uint64_t>((exponent + kExponentBias) | (negate ? 0x8000 : 0));
+  // Written with one 16-byte store, which the x87 load of the result can
+  // take its bytes from directly (from two stores it would wait for both
+  // to reach the cache).
+  const __m128i bits = _mm_set_epi64x(static_cast<long long>(field), static_cast<long long>(mantissa));
+  static_assert(sizeof result == sizeof bits);
+  std::memcpy(&result, &bits, sizeof result);
   return true;
 }
 

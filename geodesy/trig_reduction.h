@@ -30,7 +30,7 @@ QuadrantReduction ReduceQuadrant(long double x);
 // The same reduction for the fast path, for 0 < x < 2^63, in 128-bit
 // fixed point: n mod 4, the sign of f and |r| = |f| pi/2 <= pi/4 as
 // r = R 2^-(128 + scale), R's top bit set.
-//   x <= pi/4: r = x exactly, n = 0.
+//   x < pi/4: r = x exactly, n = 0.
 //   x < 2048: the mantissa m of x times the first 192 bits of 2/pi, C,
 //     exactly (three 64x64-bit products). C errs by less than 2^-192, so
 //     x C by less than 2^(11 - 192) = 2^-181; f is the fraction of the
@@ -54,7 +54,7 @@ FixedReduction ReduceLargeToFixed(long double x);
 
 namespace detail {
 
-inline constexpr double kQuarterPi = 0x1.921fb54442d19p-1;  // rounded up
+inline constexpr std::uint64_t kQuarterPiMantissa = 0xc90fdaa22168c234;  // of pi/4 in [1/2, 1), truncated
 inline constexpr int kShortReductionExponents = 11;         // x < 2^11
 // 2/pi = (kTwoOverPi0 + kTwoOverPi1 2^-64 + kTwoOverPi2 2^-128) 2^-64, truncated.
 inline constexpr std::uint64_t kTwoOverPi0 = 0xa2f9836e4e441529;
@@ -74,12 +74,13 @@ inline void TimesHalfPi(Uint128 f, int lz, FixedReduction& red) {
 
 }  // namespace detail
 
+// For |x|, read from x's bits (the sign is ignored).
 inline FixedReduction ReduceToFixed(long double x) {
   using namespace detail;
   FixedReduction red;
   const std::uint64_t m = MantissaBits(x);
-  const int exponent = BiasedExponent(x) - kExponentBias;  // x = m 2^(exponent - 63)
-  if (x <= kQuarterPi) {
+  const int exponent = BiasedExponent(x) - kExponentBias;  // |x| = m 2^(exponent - 63)
+  if (exponent < -1 || (exponent == -1 && m <= kQuarterPiMantissa)) {
     red.r = static_cast<Uint128>(m) << 64;
     red.scale = -1 - exponent;
     return red;
