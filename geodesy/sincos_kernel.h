@@ -94,9 +94,8 @@ struct Offset {
   const SinCosTableEntry* at;
   bool zero;      // k = 0
   bool negative;  // d < 0
-  Uint128 d;      // |d|
+  Uint128 sine;   // sin |d| = |d| - s
   Uint128 h;      // 1 - cos d
-  Uint128 s;      // |d| - sin |d|
 };
 
 inline Offset TableOffset(const FixedReduction& red) {
@@ -113,13 +112,13 @@ inline Offset TableOffset(const FixedReduction& red) {
   const double g = q * (1.0 / 24) * (1 - q * (1.0 / 30) + q * q * (1.0 / 1680));
   const Uint128 h = (d2 >> 1) - (fixed::MultiplyHigh(d2, ToInteger(g * 0x1p85)) >> 21);
   const Uint128 s = fixed::MultiplyHigh(fixed::MultiplyHigh(d2, d), SineBracket(q));
-  return {&kSinCosTable[static_cast<std::size_t>(k)], k == 0, negative, d, h, s};
+  return {&kSinCosTable[static_cast<std::size_t>(k)], k == 0, negative, d - s, h};
 }
 
 inline FixedValue SineFromTable(const Offset& o) {
   const Uint128 S = o.at->sin;
   const Uint128 C = o.at->cos;
-  const Uint128 linear = fixed::MultiplyHigh(C, o.d) - fixed::MultiplyHigh(C, o.s);  // C (|d| - s)
+  const Uint128 linear = fixed::MultiplyHigh(C, o.sine);
   const Uint128 base = S - fixed::MultiplyHigh(S, o.h);
   return {o.negative ? base - linear : base + linear, 0, kTableFormError};
 }
@@ -129,7 +128,7 @@ inline FixedValue CosineFromTable(const Offset& o) {
   const Uint128 C = o.at->cos;
   // At k = 0, S = 0 and C (1 - h) = 1 - h, 2^128 - h modulo 2^128.
   const Uint128 base = o.zero ? 0 - o.h : C - fixed::MultiplyHigh(C, o.h);
-  const Uint128 linear = fixed::MultiplyHigh(S, o.d) - fixed::MultiplyHigh(S, o.s);
+  const Uint128 linear = fixed::MultiplyHigh(S, o.sine);
   return {o.negative ? base + linear : base - linear, 0, kTableFormError};
 }
 
