@@ -138,7 +138,7 @@ TEST(FastReduction, AgreesWithTheExactReduction) {
       const Uint128 a = fast.r >> (scale - fast.scale);
       const Uint128 b = exact.r >> (scale - exact.scale);
       const Uint128 diff = a > b ? a - b : b - a;
-      ASSERT_LE(static_cast<long double>(diff), std::ldexp(static_cast<long double>(b), -116)) << Hex(x);
+      ASSERT_LE(static_cast<long double>(diff), static_cast<long double>(b) * kReductionError) << Hex(x);
     } else {
       // x 2/pi within rounding of a half-integer: either neighbour will do,
       // but n + f must be the same modulo 4.
