@@ -5,6 +5,7 @@
 #include "geodesy/accurate_math.h"
 #include "geodesy/atan_kernel.h"
 #include "geodesy/extended_bits.h"
+#include "geodesy/extended_fields.h"
 #include "geodesy/extended_pair.h"
 #include "geodesy/fixed128.h"
 #include "geodesy/sincos_kernel.h"
@@ -20,29 +21,8 @@ namespace {
 constexpr int kTinyExponent = kExponentBias - 32;
 constexpr int kLimitExponent = kExponentBias + 63;
 
-constexpr long double kModerateLow = 0x1p-8000L;
-constexpr long double kModerateHigh = 0x1p8000L;
 constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
 constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
-constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
-constexpr ExtendedPair kZeroPair = {0, 0};
-constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
-
-// The relative error bound of atan2's fast result: the kernel's, plus the
-// 2^-124 of its final sum.
-constexpr long double kArcTanError = kArcTanKernelError + 0x1p-124L;
-
-// Ziv's rounding test: the exact value lies in [v - error, v + error] for
-// the pair v; when both ends round to the same long double, so does the
-// exact value. (Rounding lo +- error moves the ends by far less than the
-// margin the error bounds keep.)
-[[gnu::always_inline]] inline bool RoundsTo(const ExtendedPair& v, long double error,
-                                            long double& rounded) {
-  const long double up = v.hi + (v.lo + error);
-  const long double down = v.hi + (v.lo - error);
-  rounded = up;
-  return up == down;
-}
 
 // sin x (cosine false) or cos x from its fixed-point value (sin |x| or
 // cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63.
@@ -94,6 +74,19 @@ long double TinyArcTan(long double y, long double x) {
   return y < 0 ? -magnitude : magnitude;
 }
 
+// atan2 where an argument is zero, infinite or NaN. Out of line, so that
+// the fast path reads its arguments' fields where the caller left them.
+[[gnu::noinline]] long double SpecialArcTan2(long double y, long double x) {
+  if (std::isnan(x) || std::isnan(y)) return x + y;
+  // Infinities give the angle of the finite pair in the same direction.
+  if (std::isinf(x) || std::isinf(y)) {
+    return ArcTan2(std::isinf(y) ? std::copysign(1.0L, y) : std::copysign(0.0L, y),
+                   std::isinf(x) ? std::copysign(1.0L, x) : std::copysign(0.0L, x));
+  }
+  if (y == 0) return std::signbit(x) ? std::copysign(kPiRounded, y) : y;
+  return std::copysign(kHalfPiRounded, y);  // x = 0
+}
+
 }  // namespace
 
 long double Sine(long double x) {
@@ -126,44 +119,34 @@ SineCosine SinCos(long double x) {
 }
 
 long double ArcTan2(long double y, long double x) {
-  if (std::isnan(x) || std::isnan(y)) return x + y;
-  // Infinities give the angle of the finite pair in the same direction.
-  if (std::isinf(x) || std::isinf(y)) {
-    return ArcTan2(std::isinf(y) ? std::copysign(1.0L, y) : std::copysign(0.0L, y),
-                   std::isinf(x) ? std::copysign(1.0L, x) : std::copysign(0.0L, x));
-  }
-  if (y == 0) return std::signbit(x) ? std::copysign(kPiRounded, y) : y;
-  if (x == 0) return std::copysign(kHalfPiRounded, y);
-
-  long double a = std::fabs(y);
-  long double b = std::fabs(x);
-  const bool swapped = a > b;
-  if (swapped) std::swap(a, b);
-  // Outside this range the pair is first scaled by a power of two, so that
-  // the kernel's products neither overflow nor underflow.
-  const bool moderate = b > kModerateLow && b < kModerateHigh;
-  if (moderate ? a * 0x1p71L < b : Exponent(b) - Exponent(a) >= 72) {
+  if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);
+  // a = min(|y|, |x|) = ma 2^(ea - 63), b = max(...) = mb 2^(eb - 63).
+  const UnpackedExtended uy = Unpack(y);
+  const UnpackedExtended ux = Unpack(x);
+  // Selections without branches: the quadrant is random.
+  const bool swapped = (uy.exponent > ux.exponent) |
+                       ((uy.exponent == ux.exponent) & (uy.mantissa > ux.mantissa));
+  const std::uint64_t ma = swapped ? ux.mantissa : uy.mantissa;
+  const std::uint64_t mb = swapped ? uy.mantissa : ux.mantissa;
+  const int gap = swapped ? uy.exponent - ux.exponent : ux.exponent - uy.exponent;
+  if (gap >= 72) {
     // a/b < 2^-71: |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie
     // more than 2^-65 (relative) from a rounding boundary, so only the
     // first case depends on the ratio.
     if (swapped) return std::copysign(kHalfPiRounded, y);
-    if (x < 0) return std::copysign(kPiRounded, y);
+    if (ux.negative) return std::copysign(kPiRounded, y);
     return TinyArcTan(y, x);
   }
-  if (!moderate) {
-    const int scale = -Exponent(b);
-    a = Scale(a, scale);
-    b = Scale(b, scale);
-  }
   // atan(a/b), pi/2 - atan(a/b), pi - atan(a/b) or pi/2 + atan(a/b) by
-  // the quadrant; atan(a/b) <= pi/4 is at most the result, which bounds
-  // its error.
-  const bool left = x < 0;
-  const ExtendedPair& base = swapped ? kHalfPiPair : left ? kPiPair : kZeroPair;
-  const ExtendedPair v = ArcTanKernel(a, b, base, swapped != left);
+  // the quadrant.
+  const Uint128 base = (kHalfPiFixed & -static_cast<Uint128>(swapped)) |
+                       (kPiFixed & -static_cast<Uint128>(!swapped & ux.negative));
+  const FixedAngle v = ArcTanKernel(ma, mb, gap, base, swapped != ux.negative);
   long double rounded = 0;
-  if (!RoundsTo(v, std::fabs(v.hi) * kArcTanError, rounded)) return AccurateArcTan2(y, x);
-  return y < 0 ? -rounded : rounded;
+  if (!fixed::RoundFixed(v.value, v.scale - 128, v.error, uy.negative, rounded)) {
+    return AccurateArcTan2(y, x);
+  }
+  return rounded;
 }
 
 long double SquareRoot(long double x) { return std::sqrt(x); }

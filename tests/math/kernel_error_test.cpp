@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,13 +22,6 @@ namespace {
 constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
 const Quad kQuadHalfPi =
     static_cast<Quad>(0xc90fdaa22168c235p-63L) + static_cast<Quad>(-0xece675d1fc8f8cbbp-129L);
-
-Quad Value(const ExtendedPair& p) { return static_cast<Quad>(p.hi) + static_cast<Quad>(p.lo); }
-
-long double RelativeError(Quad value, Quad reference) {
-  const Quad e = (value - reference) / reference;
-  return static_cast<long double>(e < 0 ? -e : e);
-}
 
 // A fixed-point value v 2^-(128 + scale) as a quad (exact when v has at
 // most 113 significant bits).
@@ -87,39 +83,66 @@ TEST(FastKernels, SineAndCosineStayWithinTheirBound) {
 }
 
 struct ArcTanForm {
-  ExtendedPair base;
+  Uint128 base;
   bool subtract;
   Quad reference;
 };
 
-constexpr ExtendedPair kHalfPiPair = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
-constexpr ExtendedPair kPiPair = {0xc90fdaa22168c235p-62L, -0xece675d1fc8f8cbbp-128L};
+// A kernel argument: mb a 64-bit mantissa, ma 2^-gap with ma <= mb when
+// the gap is 0, of ratio t (2^-72 < t <= 1).
+struct ArcTanArgument {
+  std::uint64_t ma;
+  std::uint64_t mb;
+  int gap;
+};
 
-TEST(FastKernels, ArcTangentStaysWithinItsBound) {
-  std::mt19937_64 rng(6);
-  long double worst = 0;
-  for (int i = 0; i < 200000; ++i) {
-    const long double b = std::fabs(RandomExtended(rng, 0, 0));
-    const long double t = i % 2 == 0 ? std::ldexp(static_cast<long double>(rng()), -64)
-                                     : std::fabs(RandomExtended(rng, -72, -1));
-    const long double a = std::fmin(b * t, b);
-    if (a < b * 0x1p-72L) continue;
-    // The four quadrants' forms: atan t, pi/2 - atan t, pi - atan t and
-    // pi/2 + atan t, against atan2 of the corresponding pair.
-    const ArcTanForm forms[] = {{{0, 0}, false, atan2q(a, b)},
-                                {kHalfPiPair, true, atan2q(b, a)},
-                                {kPiPair, true, atan2q(a, -static_cast<Quad>(b))},
-                                {kHalfPiPair, false, atan2q(b, -static_cast<Quad>(a))}};
-    for (const ArcTanForm& f : forms) {
-      const long double e = RelativeError(Value(ArcTanKernel(a, b, f.base, f.subtract)), f.reference);
-      ASSERT_LE(e, kArcTanKernelError + 0x1p-124L) << Hex(a) << " " << Hex(b);
-      worst = std::fmax(worst, e);
-    }
-  }
-  RecordProperty("worst_log2", static_cast<int>(std::floor(std::log2(worst))));
+ArcTanArgument ArgumentOfRatio(long double t, std::uint64_t mb) {
+  const int gap = -std::ilogb(t) - 1;  // t 2^gap in [1/2, 1)
+  if (gap < 0) return {mb, mb, 0};
+  const auto ma = static_cast<std::uint64_t>(std::ldexp(t, gap) * static_cast<long double>(mb));
+  if (ma >> 63 == 0) return {mb, mb, 0};  // t 2^gap mb rounded down below 2^63
+  return {ma, mb, gap};
 }
 
-// The fast reduction against the exact integer one: the same quadrant and
+// The fixed-point result against the 113-bit reference: within the
+// kernel's stated error plus the reference's own (2^-111 of the result).
+TEST(FastKernels, ArcTangentStaysWithinItsBound) {
+  std::mt19937_64 rng(6);
+  std::vector<ArcTanArgument> arguments;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t ma = rng() | std::uint64_t{1} << 63;
+    std::uint64_t mb = rng() | std::uint64_t{1} << 63;
+    const int gap = static_cast<int>(rng() % (i % 4 == 0 ? 72 : 12));
+    if (gap == 0 && ma > mb) std::swap(ma, mb);
+    arguments.push_back({ma, mb, gap});
+  }
+  // Around the table points k/512 (u near 0) and the midpoints between
+  // them (|u| largest), and across the switch to the series at 2^-10.
+  for (int k = 1; k <= 1024; ++k) {
+    for (int step = -3; step <= 3; ++step) {
+      const long double t = k / 1024.0L + step * 0x1p-66L;
+      if (t <= 1) arguments.push_back(ArgumentOfRatio(t, rng() | std::uint64_t{1} << 63));
+    }
+  }
+  for (const ArcTanArgument& arg : arguments) {
+    const Quad a = static_cast<Quad>(arg.ma) * static_cast<Quad>(std::ldexp(1.0L, -63 - arg.gap));
+    const Quad b = static_cast<Quad>(arg.mb) * static_cast<Quad>(0x1p-63L);
+    // The four quadrants' forms: atan t, pi/2 - atan t, pi - atan t and
+    // pi/2 + atan t, against atan2 of the corresponding pair.
+    const ArcTanForm forms[] = {{0, false, atan2q(a, b)},
+                                {kHalfPiFixed, true, atan2q(b, a)},
+                                {kPiFixed, true, atan2q(a, -b)},
+                                {kHalfPiFixed, false, atan2q(b, -a)}};
+    for (const ArcTanForm& f : forms) {
+      const FixedAngle v = ArcTanKernel(arg.ma, arg.mb, arg.gap, f.base, f.subtract);
+      const Quad off = FixedToQuad(v.value, v.scale - 128) - f.reference;
+      const Quad bound = FixedToQuad(v.error, v.scale - 128) + f.reference * static_cast<Quad>(0x1p-111L);
+      ASSERT_LE(off < 0 ? -off : off, bound) << std::hex << arg.ma << " " << arg.mb << " " << std::dec
+                                             << arg.gap << " base " << (f.base != 0) << f.subtract;
+    }
+  }
+}
+
 // sign, and R within kReductionError R (compared at one scale).
 TEST(FastReduction, AgreesWithTheExactReduction) {
   std::mt19937_64 rng(7);
