@@ -5,7 +5,6 @@
 #include "geodesy/accurate_math.h"
 #include "geodesy/atan_kernel.h"
 #include "geodesy/extended_bits.h"
-#include "geodesy/extended_fields.h"
 #include "geodesy/extended_pair.h"
 #include "geodesy/fixed128.h"
 #include "geodesy/sincos_kernel.h"

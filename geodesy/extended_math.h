@@ -5,8 +5,9 @@
 // The elementary functions of the computation, at extended precision, each
 // correctly rounded: the exact value rounded once to the nearest long
 // double (64-bit mantissa, ties to even), the same with every compiler and
-// optimisation level. A fast path in double-extended arithmetic gives the
-// value to within about 2^-78 and Ziv's test decides the rounding from it;
+// optimisation level. A fast path in 128-bit integer fixed point gives the
+// value within a stated error bound (geodesy/sincos_kernel.h,
+// geodesy/atan_kernel.h) and Ziv's test decides the rounding from its bits;
 // the rare undecided cases are evaluated in 384-bit fixed point
 // (geodesy/accurate_math.h).
 namespace distbearing::geodesy {

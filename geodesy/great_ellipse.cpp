@@ -78,11 +78,17 @@ Arc ResolveArc(double HomeLong, double HomeLat, double RemoteLong,
 
   const SineCosine p1 = SinCos(psi1);
   const SineCosine p2 = SinCos(psi2);
+  // The longitude difference, home minus remote; step 5 takes remote minus
+  // home, exactly its negative, so its sine is the negated sine, but for a
+  // zero, which keeps the sign of its own difference.
+  const long double dL = Rad(static_cast<long double>(HomeLong) - RemoteLong);
+  const SineCosine d = SinCos(dL);
+  const long double sinRemoteMinusHome =
+      d.sin != 0 ? -d.sin : Sine(Rad(static_cast<long double>(RemoteLong) - HomeLong));
 
   // 4. Central angle by the spherical cosine rule on the geocentric
   //    directions: cos sigma = cos dL cos psi1 cos psi2 + sin psi1 sin psi2.
-  s.X = Store(Cosine(Rad(static_cast<long double>(HomeLong) - RemoteLong)) * p1.cos * p2.cos +
-              p1.sin * p2.sin);
+  s.X = Store(d.cos * p1.cos * p2.cos + p1.sin * p2.sin);
   s.Y = Store(CheckedSqrt(1 - static_cast<long double>(s.X) * s.X));
   s.UseGivenXY = true;
   s.ResolveAngle();
@@ -91,7 +97,7 @@ Arc ResolveArc(double HomeLong, double HomeLat, double RemoteLong,
 
   // 5. Initial azimuth: tan alpha = sin dL cos psi2 cos psi1 /
   //    (sin psi2 - sin psi1 cos sigma), brought into [0, 2 pi].
-  s.Y = Store(Sine(Rad(static_cast<long double>(RemoteLong) - HomeLong)) * p2.cos * p1.cos);
+  s.Y = Store(sinRemoteMinusHome * p2.cos * p1.cos);
   s.X = Store(p2.sin - p1.sin * cs.cos);
   s.ResolveAngle();
   double alpha = s.A;
