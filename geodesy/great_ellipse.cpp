@@ -155,8 +155,9 @@ Arc ResolveArc(double HomeLong, double HomeLat, double RemoteLong,
 //     first order in N.
 double Distance(const Arc& arc) {
   const long double N = arc.N;
-  const long double sin2u2 = Sine(2 * static_cast<long double>(arc.u2));
-  const long double sin2u1 = Sine(2 * static_cast<long double>(arc.u1));
+  // Doubling is exact, in double as in extended precision.
+  const long double sin2u2 = Sine(2 * arc.u2);
+  const long double sin2u1 = Sine(2 * arc.u1);
   return Store(((static_cast<long double>(arc.u2) - arc.u1) * (1 - N / 4) -
                 N * (sin2u2 - sin2u1) / 8) *
                kEquatorialRadius);
