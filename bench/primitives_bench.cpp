@@ -98,6 +98,9 @@ void BM_sinlLarge(benchmark::State& s) { Unary(s, kLarge, [](long double x) { re
 void BM_ArcTan2(benchmark::State& s) {
   Binary(s, [](long double y, long double x) { return ArcTan2(y, x); });
 }
+void BM_ArcTan2Double(benchmark::State& s) {
+  Binary(s, [](double y, double x) { return ArcTan2(y, x); });
+}
 void BM_atan2l(benchmark::State& s) {
   Binary(s, [](long double y, long double x) { return atan2l(y, x); });
 }
@@ -114,6 +117,7 @@ BENCHMARK(BM_sinl_cosl);
 BENCHMARK(BM_SineLarge);
 BENCHMARK(BM_sinlLarge);
 BENCHMARK(BM_ArcTan2);
+BENCHMARK(BM_ArcTan2Double);
 BENCHMARK(BM_atan2l);
 BENCHMARK(BM_SquareRoot);
 

@@ -4,6 +4,7 @@
 
 #include "geodesy/accurate_math.h"
 #include "geodesy/atan_kernel.h"
+#include "geodesy/double_bits.h"
 #include "geodesy/extended_bits.h"
 #include "geodesy/extended_pair.h"
 #include "geodesy/fixed128.h"
@@ -86,6 +87,38 @@ long double TinyArcTan(long double y, long double x) {
   return std::copysign(kHalfPiRounded, y);  // x = 0
 }
 
+// atan2(y, x) for finite non-zero y and x, from their fields (the same for
+// a double and the long double of equal value); y and x themselves are
+// read only on the rare paths.
+template <class Real>
+long double FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux, Real y, Real x) {
+  // a = min(|y|, |x|) = ma 2^(ea - 63), b = max(...) = mb 2^(eb - 63).
+  // Selections without branches: the quadrant is random.
+  const bool swapped = (uy.exponent > ux.exponent) |
+                       ((uy.exponent == ux.exponent) & (uy.mantissa > ux.mantissa));
+  const std::uint64_t ma = swapped ? ux.mantissa : uy.mantissa;
+  const std::uint64_t mb = swapped ? uy.mantissa : ux.mantissa;
+  const int gap = swapped ? uy.exponent - ux.exponent : ux.exponent - uy.exponent;
+  if (gap >= 72) {
+    // a/b < 2^-71: |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie
+    // more than 2^-65 (relative) from a rounding boundary, so only the
+    // first case depends on the ratio.
+    if (swapped) return uy.negative ? -kHalfPiRounded : kHalfPiRounded;
+    if (ux.negative) return uy.negative ? -kPiRounded : kPiRounded;
+    return TinyArcTan(y, x);
+  }
+  // atan(a/b), pi/2 - atan(a/b), pi - atan(a/b) or pi/2 + atan(a/b) by
+  // the quadrant.
+  const Uint128 base = (kHalfPiFixed & -static_cast<Uint128>(swapped)) |
+                       (kPiFixed & -static_cast<Uint128>(!swapped & ux.negative));
+  const FixedAngle v = ArcTanKernel(ma, mb, gap, base, swapped != ux.negative);
+  long double rounded = 0;
+  if (!fixed::RoundFixed(v.value, v.scale - 128, v.error, uy.negative, rounded)) {
+    return AccurateArcTan2(y, x);
+  }
+  return rounded;
+}
+
 }  // namespace
 
 long double Sine(long double x) {
@@ -119,33 +152,12 @@ SineCosine SinCos(long double x) {
 
 long double ArcTan2(long double y, long double x) {
   if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);
-  // a = min(|y|, |x|) = ma 2^(ea - 63), b = max(...) = mb 2^(eb - 63).
-  const UnpackedExtended uy = Unpack(y);
-  const UnpackedExtended ux = Unpack(x);
-  // Selections without branches: the quadrant is random.
-  const bool swapped = (uy.exponent > ux.exponent) |
-                       ((uy.exponent == ux.exponent) & (uy.mantissa > ux.mantissa));
-  const std::uint64_t ma = swapped ? ux.mantissa : uy.mantissa;
-  const std::uint64_t mb = swapped ? uy.mantissa : ux.mantissa;
-  const int gap = swapped ? uy.exponent - ux.exponent : ux.exponent - uy.exponent;
-  if (gap >= 72) {
-    // a/b < 2^-71: |angle| within 2^-70 of 0, pi/2 or pi. pi/2 and pi lie
-    // more than 2^-65 (relative) from a rounding boundary, so only the
-    // first case depends on the ratio.
-    if (swapped) return std::copysign(kHalfPiRounded, y);
-    if (ux.negative) return std::copysign(kPiRounded, y);
-    return TinyArcTan(y, x);
-  }
-  // atan(a/b), pi/2 - atan(a/b), pi - atan(a/b) or pi/2 + atan(a/b) by
-  // the quadrant.
-  const Uint128 base = (kHalfPiFixed & -static_cast<Uint128>(swapped)) |
-                       (kPiFixed & -static_cast<Uint128>(!swapped & ux.negative));
-  const FixedAngle v = ArcTanKernel(ma, mb, gap, base, swapped != ux.negative);
-  long double rounded = 0;
-  if (!fixed::RoundFixed(v.value, v.scale - 128, v.error, uy.negative, rounded)) {
-    return AccurateArcTan2(y, x);
-  }
-  return rounded;
+  return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
+}
+
+long double ArcTan2(double y, double x) {
+  if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);
+  return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
 }
 
 long double SquareRoot(long double x) { return std::sqrt(x); }

@@ -32,6 +32,7 @@ SineCosine SinCos(long double x);  // both, from one reduction
 // arguments; atan2(+-0, +0) = +-0 and atan2(+-0, x) = +-pi for x = -0 and
 // x < 0, without a fault; infinities give the angle of their direction.
 long double ArcTan2(long double y, long double x);
+long double ArcTan2(double y, double x);  // the same, arguments in registers
 
 // Square root of a non-negative argument (the x87 instruction, which is
 // correctly rounded).

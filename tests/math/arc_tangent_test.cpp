@@ -1,5 +1,9 @@
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,49 @@ TEST_P(ArcTanFamily, AccuratePathIsCorrectlyRounded) {
                            atan2q(static_cast<Quad>(y), static_cast<Quad>(x)),
                            [value] { return value; }, tally);
     if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// The double entry point reads the same fields from the double's bits:
+// its result is the long double one's for the same values, over normal
+// and subnormal magnitudes, ratios inside and beyond the kernel's range,
+// and the zeros, infinities and NaN of the edge rules.
+TEST(ArcTanDoubleArguments, SameAsForTheEqualLongDoubles) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kSpecial[] = {0.0,
+                                 -0.0,
+                                 kInf,
+                                 -kInf,
+                                 kNaN,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 -0x1.fffffffffffffp-1023,
+                                 0x1p-1022,
+                                 std::numeric_limits<double>::max(),
+                                 1.0,
+                                 -1.0};
+  std::mt19937_64 rng(7);
+  // (lowest, highest) exponents of y and x: angles of every size, the
+  // tiny-ratio and far-axis cases, subnormals against normals.
+  const std::pair<int, int> ranges[] = {{-3, 1}, {-80, 80}, {-1074, -1000}, {-1074, 1023}};
+  std::vector<std::pair<double, double>> pairs;
+  for (const double y : kSpecial) {
+    for (const double x : kSpecial) pairs.emplace_back(y, x);
+  }
+  for (const auto& [lowest, highest] : ranges) {
+    for (int i = 0; i < 50000; ++i) {
+      pairs.emplace_back(RandomDouble(rng, lowest, highest), RandomDouble(rng, lowest, highest));
+    }
+  }
+  for (const auto& [y, x] : pairs) {
+    const long double value = ArcTan2(y, x);
+    const long double expected = ArcTan2(static_cast<long double>(y), static_cast<long double>(x));
+    const bool same = std::isnan(expected) ? std::isnan(value) : Identical(value, expected);
+    if (!same) {
+      ADD_FAILURE() << "atan2(" << Hex(y) << ", " << Hex(x) << ") = " << Hex(value)
+                    << ", expected " << Hex(expected);
+      break;
+    }
   }
 }
 
