@@ -58,11 +58,12 @@ std::vector<std::pair<double, double>> MakePairs() {
 }
 
 const std::vector<long double> kRadians = MakeRadians();
+const std::vector<double> kRadiansDouble(kRadians.begin(), kRadians.end());
 const std::vector<long double> kLarge = MakeLarge();
 const std::vector<std::pair<double, double>> kPairs = MakePairs();
 
-template <class F>
-void Unary(benchmark::State& state, const std::vector<long double>& args, F f) {
+template <class T, class F>
+void Unary(benchmark::State& state, const std::vector<T>& args, F f) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(f(args[i]));
@@ -93,6 +94,17 @@ void BM_SinCos(benchmark::State& s) {
 void BM_sinl_cosl(benchmark::State& s) {
   Unary(s, kRadians, [](long double x) { return sinl(x) + cosl(x); });
 }
+// The double entry points, on the same angles rounded to doubles.
+void BM_SineDouble(benchmark::State& s) { Unary(s, kRadiansDouble, [](double x) { return Sine(x); }); }
+void BM_CosineDouble(benchmark::State& s) {
+  Unary(s, kRadiansDouble, [](double x) { return Cosine(x); });
+}
+void BM_SinCosDouble(benchmark::State& s) {
+  Unary(s, kRadiansDouble, [](double x) {
+    const SineCosine sc = SinCos(x);
+    return sc.sin + sc.cos;
+  });
+}
 void BM_SineLarge(benchmark::State& s) { Unary(s, kLarge, [](long double x) { return Sine(x); }); }
 void BM_sinlLarge(benchmark::State& s) { Unary(s, kLarge, [](long double x) { return sinl(x); }); }
 void BM_ArcTan2(benchmark::State& s) {
@@ -114,6 +126,9 @@ BENCHMARK(BM_Cosine);
 BENCHMARK(BM_cosl);
 BENCHMARK(BM_SinCos);
 BENCHMARK(BM_sinl_cosl);
+BENCHMARK(BM_SineDouble);
+BENCHMARK(BM_CosineDouble);
+BENCHMARK(BM_SinCosDouble);
 BENCHMARK(BM_SineLarge);
 BENCHMARK(BM_sinlLarge);
 BENCHMARK(BM_ArcTan2);

@@ -26,8 +26,10 @@ constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
 
 // sin x (cosine false) or cos x from its fixed-point value (sin |x| or
 // cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63.
-long double RoundOrAccurateTrig(long double x, const FixedReduction& red, bool cosine,
-                                const FixedValue& v) {
+// Inlined always: a call would take the fixed-point value through memory.
+template <class Real>
+[[gnu::always_inline]] inline long double RoundOrAccurateTrig(Real x, const FixedReduction& red,
+                                                              bool cosine, const FixedValue& v) {
   const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   long double rounded = 0;
   if (!fixed::RoundFixed(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), rounded)) {
@@ -40,6 +42,37 @@ long double RoundOrAccurateTrig(long double x, const FixedReduction& red, bool c
 FixedValue TrigKernel(const FixedReduction& red, bool cosine) {
   const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   return term.cosine ? CosineKernel(red) : SineKernel(red);
+}
+
+// Sine, Cosine and SinCos of a long double or double x whose biased
+// exponent, as a long double's, is given.
+template <class Real>
+long double SineOf(Real x, int biased) {
+  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
+  if (biased < kTinyExponent) return x;
+  const FixedReduction red = ReduceToFixed(x);
+  return RoundOrAccurateTrig(x, red, false, TrigKernel(red, false));
+}
+
+template <class Real>
+long double CosineOf(Real x, int biased) {
+  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
+  if (biased < kTinyExponent) return 1.0L;
+  const FixedReduction red = ReduceToFixed(x);
+  return RoundOrAccurateTrig(x, red, true, TrigKernel(red, true));
+}
+
+template <class Real>
+SineCosine SinCosOf(Real x, int biased) {
+  if (biased >= kLimitExponent) return std::isnan(x) ? SineCosine{x, x} : SineCosine{0.0L, 0.0L};
+  if (biased < kTinyExponent) return {x, 1.0L};
+  const FixedReduction red = ReduceToFixed(x);
+  // Sine and cosine of r: the sine of x is one of them and the cosine
+  // the other.
+  const FixedSineCosine both = SinCosKernel(red);
+  const bool odd = (red.quadrant & 1) != 0;
+  return {RoundOrAccurateTrig(x, red, false, odd ? both.cos : both.sin),
+          RoundOrAccurateTrig(x, red, true, odd ? both.sin : both.cos)};
 }
 
 // atan2(y, x) for 0 < |y| <= |x| 2^-71, x > 0: atan(t) = t (1 - t^2/3 ...)
@@ -121,34 +154,14 @@ long double FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux
 
 }  // namespace
 
-long double Sine(long double x) {
-  const int biased = BiasedExponent(x);
-  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
-  if (biased < kTinyExponent) return x;
-  const FixedReduction red = ReduceToFixed(x);
-  return RoundOrAccurateTrig(x, red, false, TrigKernel(red, false));
-}
+long double Sine(long double x) { return SineOf(x, BiasedExponent(x)); }
+long double Sine(double x) { return SineOf(x, ExtendedBiasedExponent(x)); }
 
-long double Cosine(long double x) {
-  const int biased = BiasedExponent(x);
-  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
-  if (biased < kTinyExponent) return 1.0L;
-  const FixedReduction red = ReduceToFixed(x);
-  return RoundOrAccurateTrig(x, red, true, TrigKernel(red, true));
-}
+long double Cosine(long double x) { return CosineOf(x, BiasedExponent(x)); }
+long double Cosine(double x) { return CosineOf(x, ExtendedBiasedExponent(x)); }
 
-SineCosine SinCos(long double x) {
-  const int biased = BiasedExponent(x);
-  if (biased >= kLimitExponent) return std::isnan(x) ? SineCosine{x, x} : SineCosine{0.0L, 0.0L};
-  if (biased < kTinyExponent) return {x, 1.0L};
-  const FixedReduction red = ReduceToFixed(x);
-  // Sine and cosine of r: the sine of x is one of them and the cosine
-  // the other.
-  const FixedSineCosine both = SinCosKernel(red);
-  const bool odd = (red.quadrant & 1) != 0;
-  return {RoundOrAccurateTrig(x, red, false, odd ? both.cos : both.sin),
-          RoundOrAccurateTrig(x, red, true, odd ? both.sin : both.cos)};
-}
+SineCosine SinCos(long double x) { return SinCosOf(x, BiasedExponent(x)); }
+SineCosine SinCos(double x) { return SinCosOf(x, ExtendedBiasedExponent(x)); }
 
 long double ArcTan2(long double y, long double x) {
   if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);

@@ -27,6 +27,11 @@ struct SineCosine {
 long double Sine(long double x);
 long double Cosine(long double x);
 SineCosine SinCos(long double x);  // both, from one reduction
+// The same for double arguments (the same values, so the same results),
+// read from their register without the long double's store.
+long double Sine(double x);
+long double Cosine(double x);
+SineCosine SinCos(double x);
 
 // atan2(y, x) in [-pi, pi] (pi rounded), quadrant from the signs of both
 // arguments; atan2(+-0, +0) = +-0 and atan2(+-0, x) = +-pi for x = -0 and

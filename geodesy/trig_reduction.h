@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geodesy/double_bits.h"
 #include "geodesy/extended.h"
 #include "geodesy/extended_bits.h"
 #include "geodesy/fixed128.h"
@@ -72,20 +73,15 @@ inline void TimesHalfPi(Uint128 f, int lz, FixedReduction& red) {
   red.scale = top ? lz - 1 : lz;
 }
 
-}  // namespace detail
-
-// For |x|, read from x's bits (the sign is ignored).
-inline FixedReduction ReduceToFixed(long double x) {
-  using namespace detail;
-  FixedReduction red;
-  const std::uint64_t m = MantissaBits(x);
-  const int exponent = BiasedExponent(x) - kExponentBias;  // |x| = m 2^(exponent - 63)
+// The first two cases, for |x| = m 2^(exponent - 63) with m's top bit set;
+// false when x needs the exact reduction.
+inline bool ReduceShortToFixed(std::uint64_t m, int exponent, FixedReduction& red) {
   if (exponent < -1 || (exponent == -1 && m <= kQuarterPiMantissa)) {
     red.r = static_cast<Uint128>(m) << 64;
     red.scale = -1 - exponent;
-    return red;
+    return true;
   }
-  if (exponent >= kShortReductionExponents) return ReduceLargeToFixed(x);
+  if (exponent >= kShortReductionExponents) return false;
   // x 2/pi = P 2^-(255 - exponent), P = m C of 256 bits.
   const Uint128 t2 = static_cast<Uint128>(m) * kTwoOverPi2;
   const Uint128 t1 = static_cast<Uint128>(m) * kTwoOverPi1 + fixed::High(t2);
@@ -103,11 +99,29 @@ inline FixedReduction ReduceToFixed(long double x) {
     q = ~q + (q1 == 0 ? 1 : 0);
     q1 = 0 - q1;
   }
-  if (fixed::High(q) == 0) return ReduceLargeToFixed(x);
+  if (fixed::High(q) == 0) return false;
   const int lz = __builtin_clzll(fixed::High(q));
   const Uint128 f = (q << lz) | (lz == 0 ? 0 : q1 >> (64 - lz));
   TimesHalfPi(f, lz, red);
-  return red;
+  return true;
+}
+
+}  // namespace detail
+
+// For |x|, read from x's bits (the sign is ignored).
+inline FixedReduction ReduceToFixed(long double x) {
+  FixedReduction red;
+  if (detail::ReduceShortToFixed(MantissaBits(x), BiasedExponent(x) - kExponentBias, red)) return red;
+  return ReduceLargeToFixed(x);
+}
+
+// The same for a normal double, read from its bits in an integer register.
+inline FixedReduction ReduceToFixed(double x) {
+  FixedReduction red;
+  if (detail::ReduceShortToFixed(ExtendedMantissa(x), ExtendedBiasedExponent(x) - kExponentBias, red)) {
+    return red;
+  }
+  return ReduceLargeToFixed(static_cast<long double>(x));
 }
 
 // sin x of an x reduced as above (and taken positive) is +-sin|r| or
