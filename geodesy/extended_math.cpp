@@ -1,6 +1,9 @@
 #include "geodesy/extended_math.h"
 
 #include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "geodesy/accurate_math.h"
 #include "geodesy/atan_kernel.h"
@@ -25,17 +28,22 @@ constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
 constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
 
 // sin x (cosine false) or cos x from its fixed-point value (sin |x| or
-// cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63.
-// Inlined always: a call would take the fixed-point value through memory.
+// cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63,
+// stored in result: a rounded value is written from its bits, without
+// passing through the x87 registers. Inlined always: a call would take the
+// fixed-point value through memory.
 template <class Real>
-[[gnu::always_inline]] inline long double RoundOrAccurateTrig(Real x, const FixedReduction& red,
-                                                              bool cosine, const FixedValue& v) {
+[[gnu::always_inline]] inline void RoundOrAccurateTrig(Real x, const FixedReduction& red,
+                                                       bool cosine, const FixedValue& v,
+                                                       long double& result) {
   const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
-  long double rounded = 0;
-  if (!fixed::RoundFixed(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), rounded)) {
-    return cosine ? AccurateCosine(x) : AccurateSine(x);
+  __m128i bits;
+  if (!fixed::RoundFixedBits(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), bits)) {
+    result = cosine ? AccurateCosine(x) : AccurateSine(x);
+    return;
   }
-  return rounded;
+  static_assert(sizeof result == sizeof bits);
+  std::memcpy(&result, &bits, sizeof result);
 }
 
 // The kernel a term needs.
@@ -51,7 +59,9 @@ long double SineOf(Real x, int biased) {
   if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
   if (biased < kTinyExponent) return x;
   const FixedReduction red = ReduceToFixed(x);
-  return RoundOrAccurateTrig(x, red, false, TrigKernel(red, false));
+  long double result;
+  RoundOrAccurateTrig(x, red, false, TrigKernel(red, false), result);
+  return result;
 }
 
 template <class Real>
@@ -59,7 +69,9 @@ long double CosineOf(Real x, int biased) {
   if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
   if (biased < kTinyExponent) return 1.0L;
   const FixedReduction red = ReduceToFixed(x);
-  return RoundOrAccurateTrig(x, red, true, TrigKernel(red, true));
+  long double result;
+  RoundOrAccurateTrig(x, red, true, TrigKernel(red, true), result);
+  return result;
 }
 
 template <class Real>
@@ -71,8 +83,10 @@ SineCosine SinCosOf(Real x, int biased) {
   // the other.
   const FixedSineCosine both = SinCosKernel(red);
   const bool odd = (red.quadrant & 1) != 0;
-  return {RoundOrAccurateTrig(x, red, false, odd ? both.cos : both.sin),
-          RoundOrAccurateTrig(x, red, true, odd ? both.sin : both.cos)};
+  SineCosine result;
+  RoundOrAccurateTrig(x, red, false, odd ? both.cos : both.sin, result.sin);
+  RoundOrAccurateTrig(x, red, true, odd ? both.sin : both.cos, result.cos);
+  return result;
 }
 
 // atan2(y, x) for 0 < |y| <= |x| 2^-71, x > 0: atan(t) = t (1 - t^2/3 ...)

@@ -46,9 +46,10 @@ inline int LeadingZeros(Uint128 a) {
 // and its low 64 bits say how far the value lies from the midpoint above
 // it; when the whole interval stays on one side of that midpoint, the
 // exact value rounds as v does, and the long double (negated if asked) is
-// stored in result.
-inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
-                       long double& result) {
+// given as the 16 bytes of its memory image (the ten of the value, then
+// zeros), for a caller that stores it without passing it through the
+// x87 registers.
+inline bool RoundFixedBits(Uint128 v, int scale, std::uint64_t error, bool negate, __m128i& bits) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   const int lz = LeadingZeros(v);
   const Uint128 n = v << lz;
@@ -64,10 +65,17 @@ inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
     }
   }
   const auto field = static_cast<std::uint64_t>((exponent + kExponentBias) | (negate ? 0x8000 : 0));
-  // Written with one 16-byte store, which the x87 load of the result can
-  // take its bytes from directly (from two stores it would wait for both
-  // to reach the cache).
-  const __m128i bits = _mm_set_epi64x(static_cast<long long>(field), static_cast<long long>(mantissa));
+  bits = _mm_set_epi64x(static_cast<long long>(field), static_cast<long long>(mantissa));
+  return true;
+}
+
+// The same, the long double stored in result. It is written with one
+// 16-byte store, which the x87 load of the result can take its bytes from
+// directly (from two stores it would wait for both to reach the cache).
+inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
+                       long double& result) {
+  __m128i bits;
+  if (!RoundFixedBits(v, scale, error, negate, bits)) return false;
   static_assert(sizeof result == sizeof bits);
   std::memcpy(&result, &bits, sizeof result);
   return true;
