@@ -33,6 +33,9 @@ constexpr HardCase kHardCases[] = {
     {Function::kArcTan2, 0xb89ba24891f7b2e6p-95L, 1, 0xb89ba24891f7b2e6p-95L},
     {Function::kArcTan2, 6495314627411702 * 0x1p-84L, 1, 0xb89ba24891f7b000p-95L},
     {Function::kArcTan2, 6495314627411703 * 0x1p-84L, 1, 0xb89ba24891f7b7ffp-95L},
+    // atan y = 1 - 2^-66.1: the mantissa rounds up out of its 64 bits,
+    // to 1 (0.27 units above the midpoint below 1).
+    {Function::kArcTan2, 0xc.75922e5f71d2dc5p-3L, 1, 1},
     // cos 2^-32 = 1 - 2^-65 + 2^-130/24: 2^-68.6 units above the midpoint
     // below 1, the first argument past the tiny-argument rule.
     {Function::kCos, 0x1p-32L, 0, 1},
