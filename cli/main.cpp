@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
       break;
   }
 
-  const std::string separator = options.separator.value_or(calculator::UserDecimalSeparator());
+  const std::string separator =
+      options.separator ? *options.separator : calculator::UserDecimalSeparator();
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);
   const bool allSucceeded = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, separator,
                                           options.jobs.value_or(DefaultJobs()));

@@ -42,7 +42,7 @@ TEST(CalcDistOrBearing, HugeAnglesActAsZero) {
   for (double lat : {1e300, -1e300, 6e20, 1.7976931348623157e308}) {
     EXPECT_EQ(CalcDistOrBearing(true, 0, lat, 10, 0), CalcDistOrBearing(true, 0, 0, 10, 0)) << lat;
   }
-  EXPECT_EQ(CalcDistOrBearing(true, 0, 4e20, 10, 0) == CalcDistOrBearing(true, 0, 0, 10, 0), false);
+  EXPECT_NE(CalcDistOrBearing(true, 0, 4e20, 10, 0), CalcDistOrBearing(true, 0, 0, 10, 0));
 }
 
 // Coincident points: the cutting plane is undetermined, the arc empty.
