@@ -1,0 +1,25 @@
+#pragma once
+
+#include "geodesy/extended_math.h"
+#include "geodesy/lanes.h"
+
+// The elementary functions of extended_math.h for kLaneCount arguments at
+// once: in each lane exactly the value the function gives for that lane's
+// argument (correctly rounded, so the same bits). On a processor with AVX2
+// and FMA the common arguments go through a vector fast path in
+// double-double arithmetic, with its own error bound and Ziv's test; a lane
+// it cannot decide, and every lane elsewhere, takes the scalar function.
+namespace distbearing::geodesy {
+
+struct SineCosineLanes {
+  Lanes<long double> sin;
+  Lanes<long double> cos;
+};
+
+Lanes<long double> Sine(const Lanes<double>& x);
+Lanes<long double> Sine(const Lanes<long double>& x);
+SineCosineLanes SinCos(const Lanes<double>& x);
+SineCosineLanes SinCos(const Lanes<long double>& x);
+Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x);
+
+}  // namespace distbearing::geodesy
