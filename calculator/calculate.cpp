@@ -5,13 +5,19 @@
 
 namespace distbearing::calculator {
 
-geodesy::DistanceAndBearing CalculateNumbers(const CoordinateTexts& texts,
-                                             std::string_view separator) {
+Coordinates ConvertTexts(const CoordinateTexts& texts, std::string_view separator) {
+  // Each text is converted before the next is read.
   const double HomeLong = TextToFloat(texts.homeLong, separator);
   const double HomeLat = TextToFloat(texts.homeLat, separator);
   const double RemoteLong = TextToFloat(texts.remoteLong, separator);
   const double RemoteLat = TextToFloat(texts.remoteLat, separator);
-  return geodesy::CalcDistAndBearing(HomeLong, HomeLat, RemoteLong, RemoteLat);
+  return {HomeLong, HomeLat, RemoteLong, RemoteLat};
+}
+
+geodesy::DistanceAndBearing CalculateNumbers(const CoordinateTexts& texts,
+                                             std::string_view separator) {
+  const Coordinates c = ConvertTexts(texts, separator);
+  return geodesy::CalcDistAndBearing(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
 }
 
 ResultTexts Calculate(const CoordinateTexts& texts, std::string_view separator) {

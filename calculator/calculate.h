@@ -23,6 +23,18 @@ struct ResultTexts {
 inline constexpr std::string_view kDistanceSuffix = " km";
 inline constexpr std::string_view kBearingSuffix = " deg";
 
+// The four coordinates, each text converted and stored as a double.
+struct Coordinates {
+  double HomeLong;
+  double HomeLat;
+  double RemoteLong;
+  double RemoteLat;
+};
+
+// Converts the texts in order; the first that fails ends the conversion with
+// EConvertError or EOverflow.
+Coordinates ConvertTexts(const CoordinateTexts& texts, std::string_view separator);
+
 // Converts the texts in order (the first that fails ends the command with
 // EConvertError or EOverflow) and computes distance and bearing; arithmetic
 // faults raise EInvalidOp, EZeroDivide or EOverflow.

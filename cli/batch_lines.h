@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/great_ellipse.h"
+
 namespace distbearing::cli {
 
 // The fields of one batch line: home longitude, home latitude, remote
@@ -28,10 +30,30 @@ std::size_t SplitFields(std::string_view line, LineFields& fields);
 bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
                       std::string_view separator, std::string& out);
 
+// The computation behind the output lines: kLaneCount pairs at once, and one
+// pair, for each line of a group whose lane computation raised. Both raise
+// the arithmetic faults as errors.
+struct BatchComputation {
+  geodesy::DistanceAndBearingLanes (*lanes)(const geodesy::Lanes<double>& HomeLong,
+                                            const geodesy::Lanes<double>& HomeLat,
+                                            const geodesy::Lanes<double>& RemoteLong,
+                                            const geodesy::Lanes<double>& RemoteLat);
+  geodesy::DistanceAndBearing (*one)(double HomeLong, double HomeLat, double RemoteLong,
+                                     double RemoteLat);
+};
+
+// geodesy::CalcDistAndBearing, for lanes and for one pair.
+extern const BatchComputation kGreatEllipse;
+
 // Appends the output lines of `lines`, whole lines that each end in LF except
-// perhaps the last, the first of them numbered `firstLineNumber`. Returns
-// whether every line succeeded.
+// perhaps the last, the first of them numbered `firstLineNumber`: the same
+// bytes as AppendResultLine for each line in turn. The lines are computed in
+// groups of kLaneCount: the lines of a group that convert go through one
+// lane computation; if that raises, each of them is computed on its own, so
+// that each gets its own result or error. Returns whether every line
+// succeeded.
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,
-                       std::string_view separator, std::string& out);
+                       std::string_view separator, std::string& out,
+                       const BatchComputation& computation = kGreatEllipse);
 
 }  // namespace distbearing::cli

@@ -4,6 +4,8 @@
 
 #include "geodesy/extended_math.h"
 #include "geodesy/fpu_faults.h"
+#include "geodesy/lane_arithmetic.h"
+#include "geodesy/lane_math.h"
 
 namespace distbearing::geodesy {
 namespace {
@@ -12,6 +14,11 @@ namespace {
 // rounded to double, through Store, exactly where a value is assigned to a
 // named quantity or to the working state. The rounding points are part of
 // the result: moving one changes the fifteenth digit for some inputs.
+//
+// One text serves one pair (double, long double) and kLaneCount pairs side
+// by side (Lanes<double>, Lanes<long double>, lane_arithmetic.h): each lane
+// undergoes the scalar operations, in the same order and at the same
+// precision, so each lane's bits are those of the scalar computation.
 
 constexpr double kEquatorialRadius = 6378.0;  // a, km; scale of the distance
 constexpr double kPolarRadius = 6356.0;       // b, km
@@ -23,21 +30,25 @@ constexpr long double kDegree = kPi / 180;
 // The bearing is converted back with the same factor rounded to double.
 constexpr double kBearingDivisor = static_cast<double>(kDegree);
 
-long double Rad(long double degrees) { return degrees * kDegree; }
+template <class Extended>
+Extended Rad(const Extended& degrees) {
+  return degrees * kDegree;
+}
 
 // The working state shared by the computation and its inner step.
+template <class Double>
 struct WorkingState {
-  double A = 0;  // the angle being resolved, radians
-  double F = 0;  // factor applied to sin A when UseGivenXY is false
-  double X = 0;  // cosine-like component
-  double Y = 0;  // sine-like component
+  Double A{};  // the angle being resolved, radians
+  Double F{};  // factor applied to sin A when UseGivenXY is false
+  Double X{};  // cosine-like component
+  Double Y{};  // sine-like component
   bool UseGivenXY = false;
 
   // With UseGivenXY false: A := atan(F tan A) in A's own quadrant.
   // With UseGivenXY true: A := the angle of the prepared pair (Y, X).
   void ResolveAngle() {
     if (!UseGivenXY) {
-      const SineCosine sc = SinCos(A);
+      const auto sc = SinCos(A);
       Y = Store(F * sc.sin);
       X = Store(sc.cos);
     }
@@ -45,68 +56,104 @@ struct WorkingState {
   }
 };
 
+// The steps that choose per value, written for one value; the computation
+// applies them to each of its values.
+
 // A geocentric latitude of -0 is the equator: keep it +0, so that the
 // ordering of step 6 and the signs of step 7 see the same point as for +0.
 double Equator(double psi) { return psi == 0 ? 0.0 : psi; }
 
+// sin rad(RemoteLong - HomeLong) from sin rad(HomeLong - RemoteLong): the
+// differences are exact negatives, so the sine is the negated sine, but for
+// a zero, which keeps the sign of its own difference.
+long double SineOfRemoteMinusHome(long double sinHomeMinusRemote, double HomeLong,
+                                  double RemoteLong) {
+  return sinHomeMinusRemote != 0
+             ? -sinHomeMinusRemote
+             : Sine(Rad(static_cast<long double>(RemoteLong) - HomeLong));
+}
+
+// An azimuth from atan2 in [-pi, pi] brought into [0, 2 pi]; a negative
+// zero stays.
+double WithinTurn(double alpha) { return alpha < 0 ? Store(alpha + kTwoPi) : alpha; }
+
+// The sine of the lower and of the higher of psi1 and psi2 (psi1 counts as
+// the higher when they are equal).
+long double SineOfLower(double psi1, double psi2, long double sin1, long double sin2) {
+  return psi1 >= psi2 ? sin2 : sin1;
+}
+long double SineOfHigher(double psi1, double psi2, long double sin1, long double sin2) {
+  return psi1 >= psi2 ? sin1 : sin2;
+}
+
+// sin i from the point with the larger sin theta (s1 at the lower point, s2
+// at the higher, ties to the higher). When that divisor is zero (then both
+// are, and sigma = 0) the plane is undetermined and the arc is empty: take
+// sin i = 0.
+double SineOfInclination(long double sinLo, long double sinHi, double s1, double s2) {
+  if (std::fabs(s1) > std::fabs(s2)) return Store(Divide(sinLo, s1));
+  return s2 == 0 ? 0.0 : Store(Divide(sinHi, s2));
+}
+
 // What steps 1 to 11 leave for step 12.
+template <class Double>
 struct Arc {
-  double alpha;  // bearing at home, radians in [0, 2 pi]
-  double N;      // squared eccentricity of the great ellipse
-  double u1;     // parametric angles of the two points on it
-  double u2;
+  Double alpha;  // bearing at home, radians in [0, 2 pi]
+  Double N;      // squared eccentricity of the great ellipse
+  Double u1;     // parametric angles of the two points on it
+  Double u2;
 };
 
-Arc ResolveArc(double HomeLong, double HomeLat, double RemoteLong,
-               double RemoteLat) {
-  WorkingState s;
+// Steps 1 to 11 for a double, or for each lane of a Lanes<double> (with
+// long double, or Lanes<long double>, for the extended expressions).
+template <class Double>
+Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Double& RemoteLong,
+                       const Double& RemoteLat) {
+  using std::fabs;
+  WorkingState<Double> s;
 
   // 1. K = b^2/a^2 = 1 - e^2 turns tan(geodetic) into tan(geocentric).
   const double K = Store(static_cast<long double>(kPolarRadius) * kPolarRadius /
                          (static_cast<long double>(kEquatorialRadius) * kEquatorialRadius));
 
   // 2, 3. Geocentric latitudes: tan psi = K tan(latitude).
-  s.A = Store(Rad(HomeLat));
-  s.F = K;
+  s.A = Store(Rad(Extend(HomeLat)));
+  s.F = Broadcast<Double>(K);
   s.UseGivenXY = false;
   s.ResolveAngle();
-  const double psi1 = Equator(s.A);
-  s.A = Store(Rad(RemoteLat));
-  s.F = K;
+  const Double psi1 = PerLane(Equator, s.A);
+  s.A = Store(Rad(Extend(RemoteLat)));
+  s.F = Broadcast<Double>(K);
   s.ResolveAngle();
-  const double psi2 = Equator(s.A);
+  const Double psi2 = PerLane(Equator, s.A);
 
-  const SineCosine p1 = SinCos(psi1);
-  const SineCosine p2 = SinCos(psi2);
+  const auto p1 = SinCos(psi1);
+  const auto p2 = SinCos(psi2);
   // The longitude difference, home minus remote; step 5 takes remote minus
-  // home, exactly its negative, so its sine is the negated sine, but for a
-  // zero, which keeps the sign of its own difference.
-  const long double dL = Rad(static_cast<long double>(HomeLong) - RemoteLong);
-  const SineCosine d = SinCos(dL);
-  const long double sinRemoteMinusHome =
-      d.sin != 0 ? -d.sin : Sine(Rad(static_cast<long double>(RemoteLong) - HomeLong));
+  // home.
+  const auto dL = Rad(Extend(HomeLong) - RemoteLong);
+  const auto d = SinCos(dL);
+  const auto sinRemoteMinusHome = PerLane(SineOfRemoteMinusHome, d.sin, HomeLong, RemoteLong);
 
   // 4. Central angle by the spherical cosine rule on the geocentric
   //    directions: cos sigma = cos dL cos psi1 cos psi2 + sin psi1 sin psi2.
   s.X = Store(d.cos * p1.cos * p2.cos + p1.sin * p2.sin);
-  s.Y = Store(CheckedSqrt(1 - static_cast<long double>(s.X) * s.X));
+  s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
   s.UseGivenXY = true;
   s.ResolveAngle();
-  const double sigma = s.A;
-  const SineCosine cs = SinCos(sigma);
+  const Double sigma = s.A;
+  const auto cs = SinCos(sigma);
 
   // 5. Initial azimuth: tan alpha = sin dL cos psi2 cos psi1 /
   //    (sin psi2 - sin psi1 cos sigma), brought into [0, 2 pi].
   s.Y = Store(sinRemoteMinusHome * p2.cos * p1.cos);
   s.X = Store(p2.sin - p1.sin * cs.cos);
   s.ResolveAngle();
-  double alpha = s.A;
-  if (alpha < 0) alpha = Store(alpha + kTwoPi);
+  const Double alpha = PerLane(WithinTurn, s.A);
 
   // 6. lo <= hi among the two geocentric latitudes.
-  const bool exchange = psi1 >= psi2;
-  const long double sinLo = exchange ? p2.sin : p1.sin;
-  const long double sinHi = exchange ? p1.sin : p2.sin;
+  const auto sinLo = PerLane(SineOfLower, psi1, psi2, p1.sin, p2.sin);
+  const auto sinHi = PerLane(SineOfHigher, psi1, psi2, p1.sin, p2.sin);
 
   // 7. beta, the arc from the plane's equator crossing to the lower point:
   //    with sin psi = sin i sin theta along the plane, theta = beta and
@@ -115,69 +162,72 @@ Arc ResolveArc(double HomeLong, double HomeLat, double RemoteLong,
   s.Y = Store(sinLo * cs.sin);
   s.X = Store(sinHi - sinLo * cs.cos);
   s.ResolveAngle();
-  const double beta = s.A;
+  const Double beta = s.A;
 
-  // 8. sin i from the point with the larger sin theta. When that divisor is
-  //    zero (then both are, and sigma = 0) the plane is undetermined and the
-  //    arc is empty: take sin i = 0.
-  const double s1 = Store(Sine(beta));
-  const double s2 = Store(Sine(static_cast<long double>(beta) + sigma));
-  if (std::fabs(s1) > std::fabs(s2)) {
-    s.Y = Store(Divide(sinLo, s1));
-  } else {
-    s.Y = s2 == 0 ? 0.0 : Store(Divide(sinHi, s2));
-  }
+  // 8. sin i from the point with the larger sin theta.
+  const Double s1 = Store(Sine(beta));
+  const Double s2 = Store(Sine(Extend(beta) + sigma));
+  s.Y = PerLane(SineOfInclination, sinLo, sinHi, s1, s2);
 
   // 9. gamma with tan gamma = (a/b) tan i, from (sin i, cos i * b/a).
-  s.X = Store(SquareRoot(std::fabs(1 - static_cast<long double>(s.Y) * s.Y)) *
+  s.X = Store(SquareRoot(fabs(1 - Extend(s.Y) * s.Y)) *
               (static_cast<long double>(kPolarRadius) / kEquatorialRadius));
   s.ResolveAngle();
-  const double gamma = s.A;
+  const Double gamma = s.A;
 
   // 10. The great ellipse's squared eccentricity N = e^2 sin^2 gamma.
-  const long double sinGamma = Sine(gamma);
-  const double N = Store(sinGamma * sinGamma * (1 - static_cast<long double>(K)));
+  const auto sinGamma = Sine(gamma);
+  const Double N = Store(sinGamma * sinGamma * (1 - static_cast<long double>(K)));
 
   // 11. Parametric angles: tan u = tan theta / sqrt(1 - N).
-  s.F = Store(Divide(1, CheckedSqrt(1 - static_cast<long double>(N))));
+  s.F = Store(Divide(1, CheckedSqrt(1 - Extend(N))));
   s.A = beta;
   s.UseGivenXY = false;
   s.ResolveAngle();
-  const double u1 = s.A;
-  s.A = Store(static_cast<long double>(beta) + sigma);
+  const Double u1 = s.A;
+  s.A = Store(Extend(beta) + sigma);
   s.ResolveAngle();
-  const double u2 = s.A;
+  const Double u2 = s.A;
 
   return {alpha, N, u1, u2};
 }
 
 // 12. Arc length a * integral of sqrt(1 - N cos^2 u) du from u1 to u2, to
 //     first order in N.
-double Distance(const Arc& arc) {
-  const long double N = arc.N;
+template <class Double>
+Double Distance(const Arc<Double>& arc) {
+  const auto N = Extend(arc.N);
   // Doubling is exact, in double as in extended precision.
-  const long double sin2u2 = Sine(2 * arc.u2);
-  const long double sin2u1 = Sine(2 * arc.u1);
-  return Store(((static_cast<long double>(arc.u2) - arc.u1) * (1 - N / 4) -
-                N * (sin2u2 - sin2u1) / 8) *
+  const auto sin2u2 = Sine(2 * arc.u2);
+  const auto sin2u1 = Sine(2 * arc.u1);
+  return Store(((Extend(arc.u2) - arc.u1) * (1 - N / 4) - N * (sin2u2 - sin2u1) / 8) *
                kEquatorialRadius);
 }
 
-double Bearing(const Arc& arc) {
-  return Store(static_cast<long double>(arc.alpha) / kBearingDivisor);
+template <class Double>
+Double Bearing(const Arc<Double>& arc) {
+  return Store(Extend(arc.alpha) / kBearingDivisor);
 }
 
 }  // namespace
 
 double CalcDistOrBearing(bool WantDistance, double HomeLong, double HomeLat,
                          double RemoteLong, double RemoteLat) {
-  const Arc arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
+  const Arc<double> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
   return WantDistance ? Distance(arc) : Bearing(arc);
 }
 
 DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
                                       double RemoteLong, double RemoteLat) {
-  const Arc arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
+  const Arc<double> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
+  return {Distance(arc), Bearing(arc)};
+}
+
+DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
+                                           const Lanes<double>& HomeLat,
+                                           const Lanes<double>& RemoteLong,
+                                           const Lanes<double>& RemoteLat) {
+  const Arc<Lanes<double>> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
   return {Distance(arc), Bearing(arc)};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geodesy/lanes.h"
+
 // Distance and initial bearing between two positions on the ellipsoid of
 // revolution with radii 6378 km (equatorial) and 6356 km (polar), along the
 // great ellipse: the section of the ellipsoid by the plane through its centre
@@ -24,5 +26,20 @@ struct DistanceAndBearing {
 // same errors as the two calls.
 DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
                                       double RemoteLong, double RemoteLat);
+
+struct DistanceAndBearingLanes {
+  Lanes<double> distance;
+  Lanes<double> bearing;
+};
+
+// CalcDistAndBearing for kLaneCount pairs at once: in each lane the values
+// the scalar CalcDistAndBearing gives for that lane's pair, bit for bit.
+// When any lane faults it raises an error, which may be any faulting lane's;
+// the caller then computes the lanes one by one with the scalar function to
+// get each one's own result or error.
+DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
+                                           const Lanes<double>& HomeLat,
+                                           const Lanes<double>& RemoteLong,
+                                           const Lanes<double>& RemoteLat);
 
 }  // namespace distbearing::geodesy

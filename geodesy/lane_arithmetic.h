@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "geodesy/fpu_faults.h"
+#include "geodesy/lanes.h"
+
+// Element-wise arithmetic on Lanes, so that one formula serves a scalar and
+// kLaneCount independent evaluations. Each lane undergoes exactly the scalar
+// operation, with the usual promotion (double op long double is long double)
+// and its rounding, in the order the expression gives: no operation is
+// reassociated or fused, and a value is rounded to double only by Store.
+namespace distbearing::geodesy {
+
+template <class T>
+struct IsLanes : std::false_type {};
+template <class T>
+struct IsLanes<Lanes<T>> : std::true_type {};
+
+// Lane i of a Lanes, or the scalar itself, which stands for every lane.
+template <class T>
+constexpr const T& LaneOf(const T& scalar, std::size_t) {
+  return scalar;
+}
+template <class T>
+constexpr const T& LaneOf(const Lanes<T>& lanes, std::size_t i) {
+  return lanes[i];
+}
+
+// f applied to the arguments, lane by lane when any of them is a Lanes
+// (scalars are used in every lane), directly otherwise: the place for the
+// few steps that choose per value.
+template <class Function, class... Args>
+auto PerLane(Function f, const Args&... args) {
+  if constexpr ((IsLanes<Args>::value || ...)) {
+    Lanes<decltype(f(LaneOf(args, 0)...))> result;
+    for (std::size_t i = 0; i < kLaneCount; ++i) result[i] = f(LaneOf(args, i)...);
+    return result;
+  } else {
+    return f(args...);
+  }
+}
+
+// `value` as a T: itself for a scalar, in every lane for a Lanes.
+template <class T>
+T Broadcast(double value) {
+  if constexpr (IsLanes<T>::value) {
+    T result;
+    result.lane.fill(value);
+    return result;
+  } else {
+    return value;
+  }
+}
+
+// A double at extended precision (exact), or each lane's.
+inline long double Extend(double x) { return x; }
+inline Lanes<long double> Extend(const Lanes<double>& x) {
+  return PerLane([](double v) { return Extend(v); }, x);
+}
+
+// Binary operators with at least one Lanes operand; the other may be a
+// scalar (a constant of the formula).
+template <class A, class B>
+concept LaneOperands = IsLanes<A>::value || IsLanes<B>::value;
+
+template <class A, class B>
+  requires LaneOperands<A, B>
+auto operator+(const A& a, const B& b) {
+  return PerLane([](const auto& x, const auto& y) { return x + y; }, a, b);
+}
+template <class A, class B>
+  requires LaneOperands<A, B>
+auto operator-(const A& a, const B& b) {
+  return PerLane([](const auto& x, const auto& y) { return x - y; }, a, b);
+}
+template <class A, class B>
+  requires LaneOperands<A, B>
+auto operator*(const A& a, const B& b) {
+  return PerLane([](const auto& x, const auto& y) { return x * y; }, a, b);
+}
+template <class A, class B>
+  requires LaneOperands<A, B>
+auto operator/(const A& a, const B& b) {
+  return PerLane([](const auto& x, const auto& y) { return x / y; }, a, b);
+}
+
+template <class T>
+Lanes<T> operator-(const Lanes<T>& x) {
+  return PerLane([](T v) { return -v; }, x);
+}
+
+// The checked operations of fpu_faults.h, lane by lane: a fault in any lane
+// raises that lane's error.
+inline Lanes<double> Store(const Lanes<long double>& value) {
+  return PerLane([](long double v) { return Store(v); }, value);
+}
+
+template <class N, class D>
+  requires LaneOperands<N, D>
+Lanes<long double> Divide(const N& numerator, const D& denominator) {
+  return PerLane([](long double n, long double d) { return Divide(n, d); }, numerator,
+                 denominator);
+}
+
+inline Lanes<long double> CheckedSqrt(const Lanes<long double>& value) {
+  return PerLane([](long double v) { return CheckedSqrt(v); }, value);
+}
+
+inline Lanes<long double> SquareRoot(const Lanes<long double>& value) {
+  return PerLane([](long double v) { return SquareRoot(v); }, value);
+}
+
+template <class T>
+Lanes<T> fabs(const Lanes<T>& x) {
+  return PerLane([](T v) { return std::fabs(v); }, x);
+}
+
+}  // namespace distbearing::geodesy
