@@ -1,19 +1,121 @@
 #include "geodesy/lane_math.h"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "geodesy/atan_kernel.h"
+#include "geodesy/lane_kernels.h"
+#include "geodesy/sincos_kernel.h"
+
 namespace distbearing::geodesy {
 namespace {
+
+constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
+
+// The vector kernels' tables, from the fixed-point ones: v 2^-scale as
+// hi + lo, hi the nearest double and lo the nearest to the rest (within
+// 2^-106 of v in all).
+struct DoublePair {
+  double hi;
+  double lo;
+};
+
+DoublePair ToPair(Uint128 v, int scale) {
+  const double unit = std::ldexp(1.0, -scale);
+  const double hi = static_cast<double>(v) * unit;
+  const auto rest = static_cast<__int128>(v - static_cast<Uint128>(std::ldexp(hi, scale)));
+  return {hi, static_cast<double>(rest) * unit};
+}
+
+struct LaneTables {
+  std::array<double, 4 * lane_kernels::kSinCosEntries> sinCos;
+  std::array<double, 2 * lane_kernels::kArcTanEntries> arcTan;
+};
+
+LaneTables MakeTables() {
+  LaneTables tables;
+  for (int k = 0; k < lane_kernels::kSinCosEntries; ++k) {
+    const SinCosTableEntry& entry = kSinCosTable[static_cast<std::size_t>(k)];
+    const DoublePair sin = ToPair(entry.sin, 128);
+    // cos 0 = 1 is stored as 0: it does not fit 128 bits.
+    const DoublePair cos = k == 0 ? DoublePair{1, 0} : ToPair(entry.cos, 128);
+    const std::size_t at = 4 * static_cast<std::size_t>(k);
+    tables.sinCos[at] = sin.hi;
+    tables.sinCos[at + 1] = sin.lo;
+    tables.sinCos[at + 2] = cos.hi;
+    tables.sinCos[at + 3] = cos.lo;
+  }
+  for (int k = 0; k < lane_kernels::kArcTanEntries; ++k) {
+    const auto& entry = kArcTanTable[static_cast<std::size_t>(k)];
+    const DoublePair angle = ToPair(fixed::Join(entry[0], entry[1]), kArcTanScale);
+    tables.arcTan[2 * static_cast<std::size_t>(k)] = angle.hi;
+    tables.arcTan[2 * static_cast<std::size_t>(k) + 1] = angle.lo;
+  }
+  return tables;
+}
+
+// Whether the vector kernels can run here, and their tables.
+struct VectorPath {
+  bool available;
+  LaneTables tables;
+};
+
+const VectorPath& Vector() {
+  static const VectorPath path = {
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"), MakeTables()};
+  return path;
+}
+
+// A long double argument as an exact double pair: the nearest double and
+// the rest (at most 11 bits, exact).
+struct SplitArguments {
+  Lanes<double> hi;
+  Lanes<double> lo;
+};
+
+SplitArguments Split(const Lanes<long double>& x) {
+  SplitArguments split;
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    split.hi[i] = static_cast<double>(x[i]);
+    split.lo[i] = static_cast<double>(x[i] - split.hi[i]);
+  }
+  return split;
+}
+
+SplitArguments Split(const Lanes<double>& x) { return {x, {}}; }
 
 template <class Real>
 Lanes<long double> SineLanes(const Lanes<Real>& x) {
   Lanes<long double> result;
-  for (std::size_t i = 0; i < kLaneCount; ++i) result[i] = Sine(x[i]);
+  unsigned decided = 0;
+  const VectorPath& vector = Vector();
+  if (vector.available) {
+    const SplitArguments split = Split(x);
+    decided = lane_kernels::SineFast(split.hi.lane.data(), split.lo.lane.data(),
+                                     vector.tables.sinCos.data(), result.lane.data());
+  }
+  if (decided == kAllLanes) [[likely]] return result;
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if ((decided >> i & 1) == 0) result[i] = Sine(x[i]);
+  }
   return result;
 }
 
 template <class Real>
 SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
   SineCosineLanes result;
+  unsigned decided = 0;
+  const VectorPath& vector = Vector();
+  if (vector.available) {
+    const SplitArguments split = Split(x);
+    decided = lane_kernels::SinCosFast(split.hi.lane.data(), split.lo.lane.data(),
+                                       vector.tables.sinCos.data(), result.sin.lane.data(),
+                                       result.cos.lane.data());
+  }
+  if (decided == kAllLanes) [[likely]] return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if ((decided >> i & 1) != 0) continue;
     const SineCosine both = SinCos(x[i]);
     result.sin[i] = both.sin;
     result.cos[i] = both.cos;
@@ -30,7 +132,16 @@ SineCosineLanes SinCos(const Lanes<long double>& x) { return SinCosLanes(x); }
 
 Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
   Lanes<long double> result;
-  for (std::size_t i = 0; i < kLaneCount; ++i) result[i] = ArcTan2(y[i], x[i]);
+  unsigned decided = 0;
+  const VectorPath& vector = Vector();
+  if (vector.available) {
+    decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
+                                        result.lane.data());
+  }
+  if (decided == kAllLanes) [[likely]] return result;
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if ((decided >> i & 1) == 0) result[i] = ArcTan2(y[i], x[i]);
+  }
   return result;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+// The vector fast paths behind geodesy/lane_math.cpp, four lanes in one
+// AVX2 register, in double-double arithmetic with fused multiply-adds.
+// They are compiled for AVX2 and FMA and called only on a processor that
+// has both; their file uses no inline function or template shared with the
+// rest of the program, so no code built for those instructions can stand
+// in for code the program runs elsewhere.
+//
+// Each kernel writes, for the lanes it decides, the correctly rounded long
+// double, and returns the mask of those lanes (bit i for lane i); the other
+// lanes' results are unspecified and are left to the scalar functions.
+namespace distbearing::geodesy::lane_kernels {
+
+// sin(k/256) and cos(k/256) for k = 0..201 as double-double pairs, four
+// doubles an entry: sine high and low, cosine high and low.
+inline constexpr int kSinCosEntries = 202;
+// atan(k/512) for k = 0..512, two doubles an entry: high and low.
+inline constexpr int kArcTanEntries = 513;
+
+// sin x for x = hi[i] + lo[i] exactly (lo[i] within half a unit of hi[i]'s
+// last place).
+unsigned SineFast(const double* hi, const double* lo, const double* table, long double* sine);
+// sin x and cos x for the same arguments.
+unsigned SinCosFast(const double* hi, const double* lo, const double* table, long double* sine,
+                    long double* cosine);
+// atan2(y[i], x[i]).
+unsigned ArcTan2Fast(const double* y, const double* x, const double* table, long double* angle);
+
+}  // namespace distbearing::geodesy::lane_kernels

@@ -1,0 +1,356 @@
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "geodesy/lane_kernels.h"
+
+// Four lanes of double-double arithmetic: a value is hi + lo with two
+// doubles, and the error-free transformations below give sums and products
+// exactly as such pairs. Every other operation is one rounding of a term
+// far below the result's last bit, which the error bounds beside each
+// kernel add up. Contraction is off project-wide, so a * b + c here is two
+// roundings and the fused forms are written out.
+namespace distbearing::geodesy::lane_kernels {
+namespace {
+
+using Vec = __m256d;
+using Bits = __m256i;
+
+struct Pair {
+  Vec hi;
+  Vec lo;
+};
+
+Vec Splat(double x) { return _mm256_set1_pd(x); }
+Vec Fma(Vec a, Vec b, Vec c) { return _mm256_fmadd_pd(a, b, c); }    // a b + c
+Vec Fnma(Vec a, Vec b, Vec c) { return _mm256_fnmadd_pd(a, b, c); }  // c - a b
+Vec Abs(Vec a) { return _mm256_andnot_pd(Splat(-0.0), a); }
+Vec SignOf(Vec a) { return _mm256_and_pd(Splat(-0.0), a); }
+Vec Negate(Vec a) { return _mm256_xor_pd(Splat(-0.0), a); }
+Vec Select(Vec mask, Vec yes, Vec no) { return _mm256_blendv_pd(no, yes, mask); }
+Vec Round(Vec a) { return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
+Vec Less(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+Vec AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+Vec AtMost(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+Vec And(Vec a, Vec b) { return _mm256_and_pd(a, b); }
+Bits AsBits(Vec a) { return _mm256_castpd_si256(a); }
+Vec AsVec(Bits a) { return _mm256_castsi256_pd(a); }
+
+// a + b = s + e exactly.
+Pair TwoSum(Vec a, Vec b) {
+  const Vec s = a + b;
+  const Vec bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// The same for |a| >= |b| or a = 0.
+Pair FastTwoSum(Vec a, Vec b) {
+  const Vec s = a + b;
+  return {s, b - (s - a)};
+}
+
+// a b = p + e exactly.
+Pair TwoProduct(Vec a, Vec b) {
+  const Vec p = a * b;
+  return {p, _mm256_fmsub_pd(a, b, p)};
+}
+
+// (a.hi + a.lo)(b.hi + b.lo): the product of the high parts exactly, the
+// cross terms rounded into the low part, a.lo b.lo left out.
+Pair Multiply(Pair a, Pair b) {
+  const Pair p = TwoProduct(a.hi, b.hi);
+  return {p.hi, Fma(a.hi, b.lo, Fma(a.lo, b.hi, p.lo))};
+}
+
+// An integer-valued double |n| < 2^51 as a 64-bit integer.
+Bits ToInteger(Vec n) {
+  constexpr double kShift = 0x1.8p52;
+  return _mm256_sub_epi64(AsBits(n + Splat(kShift)), AsBits(Splat(kShift)));
+}
+
+Bits Splat64(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+
+// The lanes of a comparison mask as bits.
+unsigned LaneMask(Vec mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
+
+// Ziv's test and the rounding to a long double, for v = hi + lo with
+// |lo| <= half a unit of hi's last place and hi > 0 normal, whose exact
+// value lies within kRelativeError v. On the 64-bit grid at hi's
+// exponent e (spacing u = 2^(e - 63)) the value is the 53-bit mantissa of
+// hi, shifted up 11 bits, plus lo/u: lo/u = n + f with n the nearest
+// integer, and the exact value rounds as v does when |f| stays below
+// 1/2 - kRelativeError 2^64 (v/u < 2^64). Just below a power of two the
+// grid is finer: a hi with mantissa 2^52 and lo < 0 is left undecided.
+// The rounded value's memory image (mantissa, then sign and biased
+// exponent) is written to the four long doubles at out; returns the lanes
+// decided.
+constexpr double kRelativeError = 0x1p-84;
+constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
+
+[[gnu::always_inline]] inline unsigned RoundToExtended(Pair v, Vec negative, long double* out) {
+  const Bits bits = AsBits(v.hi);
+  const Bits biased = _mm256_srli_epi64(bits, 52);
+  const Bits mantissa = _mm256_or_si256(_mm256_and_si256(bits, Splat64((std::uint64_t{1} << 52) - 1)),
+                                        Splat64(std::uint64_t{1} << 52));
+  // 2^(63 - e) = 2^(63 - biased + 1023), its own biased exponent
+  // 2109 - biased.
+  const Vec scale = AsVec(_mm256_slli_epi64(_mm256_sub_epi64(Splat64(2109), biased), 52));
+  const Vec units = v.lo * scale;
+  const Vec n = Round(units);
+  const Vec f = units - n;
+  const Vec powerOfTwo = AsVec(_mm256_cmpeq_epi64(mantissa, Splat64(std::uint64_t{1} << 52)));
+  const Vec below = And(powerOfTwo, Less(v.lo, Splat(0)));
+  const Vec decided = _mm256_andnot_pd(below, Less(Abs(f), Splat(kDecidedFraction)));
+
+  const Bits rounded = _mm256_add_epi64(_mm256_slli_epi64(mantissa, 11), ToInteger(n));
+  // Extended biased exponent: e + 16383 = biased - 1023 + 16383.
+  const Bits field = _mm256_or_si256(_mm256_add_epi64(biased, Splat64(16383 - 1023)),
+                                     _mm256_slli_epi64(_mm256_srli_epi64(AsBits(negative), 63), 15));
+  // Lanes 0 and 2, then 1 and 3, as (mantissa, field) pairs of 16 bytes.
+  const Bits even = _mm256_unpacklo_epi64(rounded, field);
+  const Bits odd = _mm256_unpackhi_epi64(rounded, field);
+  _mm256_storeu_si256(reinterpret_cast<Bits*>(out), _mm256_permute2x128_si256(even, odd, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<Bits*>(out + 2), _mm256_permute2x128_si256(even, odd, 0x31));
+  return LaneMask(decided);
+}
+
+// ---- Sine and cosine ------------------------------------------------------
+//
+// Reduction, for 2^-20 <= |x| < 16: q = round(|x| 2/pi) <= 10 and
+// r = |x| - q pi/2 with pi/2 = C1 + C2 + C3 (48, 48 and 53 bits, within
+// 2^-150): q C1 and q C2 are exact, |x|hi - q C1 is exact (Sterbenz,
+// q >= 1) and the sum with -q C2 is an exact pair; the low part
+// e + lo - q C3 takes two roundings of terms below 2^-49.9, so r is within
+// 2^-101.9 (exactly r for q = 0). For q >= 1 an |r| below 2^-16 is left to
+// the scalar path, which keeps r within 2^-85.9 relative.
+//
+// Kernel, on |r| <= pi/4 (1 + 2^-52): a = k/256 nearest, d = |r| - a as an
+// exact pair (|d| <= 2^-9), S = sin a and C = cos a as pairs (2^-106
+// relative), z = d^2 as a pair, and
+//   h = 1 - cos d = z/2 - z^2 (1/24 - z/720 + z^2/40320), the bracket's
+//     term in double: within 2^-90 (the series' rest, 2^-111);
+//   s = d - sin d = d w, w = z/6 - z^2 (1/120 - z/5040 + z^2/362880), z/6
+//     as a pair: within 2^-100 relative;
+//   sin(a + d) = S + C d - S h - C s,  cos(a + d) = C - S d - C h + S s,
+// the four terms summed by exact pairs with the low parts added last
+// (2^-103). For k >= 1 sin(a + d) >= S/2 (a + d >= a/2), so the S h error
+// is within 2^-89 relative and the rest within 2^-92.9 of the sine, which
+// is at least 2^-9; at k = 0 (S = 0, C = 1) the sine is d - s with the
+// reduction's error only; the cosine is at least 0.7. The value is within
+// 2^-85.8 relative in all: kRelativeError leaves a factor 3.5.
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+constexpr double kC1 = 0x1.921fb54442d00p+0;
+constexpr double kC2 = 0x1.8469898cc5160p-48;
+constexpr double kC3 = 0x1.01b839a25204ap-96;
+constexpr double kSixthHi = 0x1.5555555555555p-3;
+constexpr double kSixthLo = 0x1.5555555555555p-57;
+constexpr double kLowestTrig = 0x1p-20;
+constexpr double kHighestTrig = 16;
+constexpr double kLowestReduced = 0x1p-16;
+
+struct Reduced {
+  Pair d;          // |r| - k/256
+  Bits entry;      // k
+  Vec rNegative;   // r < 0
+  Bits quadrant;   // q mod 4 in the low bits
+  Vec valid;       // the lane's argument is in the fast path's range
+};
+
+[[gnu::always_inline]] inline Reduced Reduce(Vec hi, Vec lo) {
+  const Vec ax = Abs(hi);
+  const Vec al = _mm256_xor_pd(lo, SignOf(hi));  // |x| = ax + al
+  const Vec q = Round(ax * Splat(kTwoOverPi));
+  const Pair main = TwoSum(Fnma(q, Splat(kC1), ax), Negate(q * Splat(kC2)));
+  const Pair r = FastTwoSum(main.hi, Fnma(q, Splat(kC3), main.lo + al));
+  const Vec ar = Abs(r.hi);
+  const Vec inRange = And(AtLeast(ax, Splat(kLowestTrig)), Less(ax, Splat(kHighestTrig)));
+  const Vec notCancelled = _mm256_or_pd(_mm256_cmp_pd(q, Splat(0), _CMP_EQ_OQ),
+                                        AtLeast(ar, Splat(kLowestReduced)));
+  const Vec valid = And(inRange, notCancelled);
+  // k/256 nearest |r|; 0 in the other lanes, whose values are meaningless
+  // but must index the table.
+  const Vec k = And(valid, Round(ar * Splat(256)));
+  const Vec rLow = _mm256_xor_pd(r.lo, SignOf(r.hi));
+  const Pair d = TwoSum(ar - k * Splat(1.0 / 256), rLow);
+  return {d, ToInteger(k), Less(r.hi, Splat(0)), ToInteger(q), valid};
+}
+
+// The functions of d both results share.
+struct Offset {
+  Pair d;
+  Pair h;  // 1 - cos d
+  Pair s;  // d - sin d
+};
+
+[[gnu::always_inline]] inline Offset OffsetTerms(Pair d) {
+  const Pair z0 = TwoProduct(d.hi, d.hi);
+  const Pair z = {z0.hi, Fma(d.hi + d.hi, d.lo, z0.lo)};
+  const Vec zz = z.hi * z.hi;
+  const Vec hTail = zz * Fma(z.hi, Fma(z.hi, Splat(1.0 / 40320), Splat(-1.0 / 720)), Splat(1.0 / 24));
+  const Pair h = {z.hi * Splat(0.5), Fma(z.lo, Splat(0.5), Negate(hTail))};
+  const Vec wTail =
+      zz * Fma(z.hi, Fma(z.hi, Splat(1.0 / 362880), Splat(-1.0 / 5040)), Splat(1.0 / 120));
+  const Pair sixth = TwoProduct(z.hi, Splat(kSixthHi));
+  const Pair w = {sixth.hi, Fma(z.lo, Splat(kSixthHi), Fma(z.hi, Splat(kSixthLo), sixth.lo)) - wTail};
+  return {d, h, Multiply(d, w)};
+}
+
+// P + Q d - P h - Q s: sin(a + d) for (P, Q) = (S, C), cos(a + d) for
+// (C, -S).
+[[gnu::always_inline]] inline Pair Combine(Pair P, Pair Q, const Offset& o) {
+  const Pair qd = Multiply(Q, o.d);
+  const Pair ph = Multiply(P, o.h);
+  const Pair qs = Multiply(Q, o.s);
+  const Pair s1 = TwoSum(P.hi, qd.hi);
+  const Pair s2 = TwoSum(s1.hi, Negate(ph.hi));
+  const Pair s3 = TwoSum(s2.hi, Negate(qs.hi));
+  const Vec low = ((s1.lo + s2.lo) + s3.lo) + ((P.lo + qd.lo) - (ph.lo + qs.lo));
+  return FastTwoSum(s3.hi, low);
+}
+
+struct TableValues {
+  Pair S;
+  Pair C;
+};
+
+[[gnu::always_inline]] inline TableValues Gather(const double* table, Bits entry) {
+  const Bits at = _mm256_slli_epi64(entry, 2);
+  return {{_mm256_i64gather_pd(table, at, 8), _mm256_i64gather_pd(table + 1, at, 8)},
+          {_mm256_i64gather_pd(table + 2, at, 8), _mm256_i64gather_pd(table + 3, at, 8)}};
+}
+
+Vec LaneBit(Bits v, std::uint64_t bit) {
+  return AsVec(_mm256_cmpeq_epi64(_mm256_and_si256(v, Splat64(bit)), Splat64(bit)));
+}
+
+Vec Xor(Vec a, Vec b) { return _mm256_xor_pd(a, b); }
+
+// sin x = sign(x) (+-sin|r| or +-cos|r| by q mod 4); cos x, of quadrant
+// q + 1, is the same with the sign of x dropped.
+struct Quadrant {
+  Vec odd;            // q odd: sin x takes cos|r|
+  Vec sineNegative;   // of sin x, before x's sign
+  Vec cosineNegative;
+};
+
+[[gnu::always_inline]] inline Quadrant QuadrantOf(const Reduced& red) {
+  const Vec odd = LaneBit(red.quadrant, 1);
+  const Vec second = LaneBit(red.quadrant, 2);
+  const Vec third = LaneBit(_mm256_add_epi64(red.quadrant, Splat64(1)), 2);
+  return {odd, Xor(second, _mm256_andnot_pd(odd, red.rNegative)),
+          Xor(third, And(odd, red.rNegative))};
+}
+
+Pair SelectPair(Vec mask, Pair yes, Pair no) {
+  return {Select(mask, yes.hi, no.hi), Select(mask, yes.lo, no.lo)};
+}
+
+Pair NegatePair(Pair a) { return {Negate(a.hi), Negate(a.lo)}; }
+
+}  // namespace
+
+unsigned SineFast(const double* hi, const double* lo, const double* table, long double* sine) {
+  const Vec xh = _mm256_loadu_pd(hi);
+  const Reduced red = Reduce(xh, _mm256_loadu_pd(lo));
+  const TableValues t = Gather(table, red.entry);
+  const Quadrant quadrant = QuadrantOf(red);
+  const Offset o = OffsetTerms(red.d);
+  const Pair value = Combine(SelectPair(quadrant.odd, t.C, t.S),
+                             SelectPair(quadrant.odd, NegatePair(t.S), t.C), o);
+  const Vec negative = Xor(quadrant.sineNegative, Less(xh, Splat(0)));
+  return RoundToExtended(value, negative, sine) & LaneMask(red.valid);
+}
+
+unsigned SinCosFast(const double* hi, const double* lo, const double* table, long double* sine,
+                    long double* cosine) {
+  const Vec xh = _mm256_loadu_pd(hi);
+  const Reduced red = Reduce(xh, _mm256_loadu_pd(lo));
+  const TableValues t = Gather(table, red.entry);
+  const Quadrant quadrant = QuadrantOf(red);
+  const Offset o = OffsetTerms(red.d);
+  const Pair sinR = Combine(t.S, t.C, o);
+  const Pair cosR = Combine(t.C, NegatePair(t.S), o);
+  const Vec sineNegative = Xor(quadrant.sineNegative, Less(xh, Splat(0)));
+  const unsigned sineDecided =
+      RoundToExtended(SelectPair(quadrant.odd, cosR, sinR), sineNegative, sine);
+  const unsigned cosineDecided =
+      RoundToExtended(SelectPair(quadrant.odd, sinR, cosR), quadrant.cosineNegative, cosine);
+  return sineDecided & cosineDecided & LaneMask(red.valid);
+}
+
+// ---- Arc tangent ----------------------------------------------------------
+//
+// For finite y, x with 2^-900 <= |y|, |x| <= 2^900: a = min(|y|, |x|),
+// b = max, t = a/b = th + tl with th the rounded quotient and tl the exact
+// remainder a - th b (one fused operation) divided by b: within 2^-106
+// relative. A t below 2^-20 is left to the scalar path.
+// With c = k/512 nearest th, atan t = atan c + atan u, u = (t - c)/(1 + c t):
+// t - c = (th - c) + tl exactly (th - c is exact), 1 + c t a pair within
+// 2^-105, u = N/D as a pair within 2^-103 relative, |u| <= 2^-10.
+// atan u = u - u w, w = z/3 - z^2 (1/5 - z/7 + z^2/9), z = u^2, z/3 as a
+// pair (the series' rest z^5/11 < 2^-103.5 relative). atan c comes from
+// the table (2^-106 relative). atan t >= atan(c)/2 for k >= 1, so the
+// errors stay within 2^-100 relative, and adding pi/2 or pi (pairs within
+// 2^-107) for the quadrant keeps that: far below kRelativeError.
+constexpr double kHalfPiHi = 0x1.921fb54442d18p+0;
+constexpr double kHalfPiLo = 0x1.1a62633145c07p-54;
+constexpr double kPiHi = 0x1.921fb54442d18p+1;
+constexpr double kPiLo = 0x1.1a62633145c07p-53;
+constexpr double kThirdHi = 0x1.5555555555555p-2;
+constexpr double kThirdLo = 0x1.5555555555555p-56;
+constexpr double kLowestComponent = 0x1p-900;
+constexpr double kHighestComponent = 0x1p900;
+constexpr double kLowestRatio = 0x1p-20;
+
+unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, long double* angle) {
+  const Vec y = _mm256_loadu_pd(yp);
+  const Vec x = _mm256_loadu_pd(xp);
+  const Vec ay = Abs(y);
+  const Vec ax = Abs(x);
+  const Vec swapped = _mm256_cmp_pd(ay, ax, _CMP_GT_OQ);
+  const Vec a = _mm256_min_pd(ay, ax);
+  const Vec b = _mm256_max_pd(ay, ax);
+  const Vec th = a / b;
+  const Vec tl = Fnma(th, b, a) / b;
+  // Each component checked on its own: a NaN would not show in the
+  // minimum and maximum.
+  const Vec inRange = And(And(AtLeast(ay, Splat(kLowestComponent)), AtLeast(ax, Splat(kLowestComponent))),
+                          And(AtMost(ay, Splat(kHighestComponent)), AtMost(ax, Splat(kHighestComponent))));
+  const Vec valid = And(inRange, AtLeast(th, Splat(kLowestRatio)));
+
+  const Vec k = And(valid, Round(th * Splat(512)));
+  const Vec c = k * Splat(1.0 / 512);
+  const Pair N = FastTwoSum(th - c, tl);
+  const Pair ct = TwoProduct(c, th);
+  const Pair one = FastTwoSum(Splat(1), ct.hi);
+  const Pair D = {one.hi, Fma(c, tl, one.lo + ct.lo)};
+  const Vec uh = N.hi / D.hi;
+  const Vec rest = Fnma(uh, D.lo, Fnma(uh, D.hi, N.hi) + N.lo);
+  const Pair u = {uh, rest / D.hi};
+
+  const Pair z0 = TwoProduct(u.hi, u.hi);
+  const Pair z = {z0.hi, Fma(u.hi + u.hi, u.lo, z0.lo)};
+  const Vec wTail = z.hi * z.hi * Fma(z.hi, Fma(z.hi, Splat(1.0 / 9), Splat(-1.0 / 7)), Splat(1.0 / 5));
+  const Pair third = TwoProduct(z.hi, Splat(kThirdHi));
+  const Pair w = {third.hi, Fma(z.lo, Splat(kThirdHi), Fma(z.hi, Splat(kThirdLo), third.lo)) - wTail};
+  const Pair uw = Multiply(u, w);
+  const Pair atanU = TwoSum(u.hi, Negate(uw.hi));
+
+  const Bits at = _mm256_slli_epi64(ToInteger(k), 1);
+  const Vec ch = _mm256_i64gather_pd(table, at, 8);
+  const Vec cl = _mm256_i64gather_pd(table + 1, at, 8);
+  const Pair sum = TwoSum(ch, atanU.hi);
+  const Vec low = sum.lo + (cl + ((atanU.lo + u.lo) - uw.lo));
+
+  // base + atan t or base - atan t: 0, pi/2 or pi by the quadrant.
+  const Vec xNegative = Less(x, Splat(0));
+  const Vec subtract = Xor(swapped, xNegative);
+  const Vec baseHi = _mm256_or_pd(And(swapped, Splat(kHalfPiHi)), _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiHi))));
+  const Vec baseLo = _mm256_or_pd(And(swapped, Splat(kHalfPiLo)), _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiLo))));
+  const Vec sign = And(subtract, Splat(-0.0));
+  const Pair total = TwoSum(baseHi, Xor(sum.hi, sign));
+  const Pair value = FastTwoSum(total.hi, total.lo + (baseLo + Xor(low, sign)));
+  return RoundToExtended(value, Less(y, Splat(0)), angle) & LaneMask(valid);
+}
+
+}  // namespace distbearing::geodesy::lane_kernels
