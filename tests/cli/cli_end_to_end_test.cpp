@@ -224,6 +224,50 @@ TEST(CliBatch, OneLineOutForEachLineIn) {
   }
 }
 
+// The lines are computed four at a time: a failing line at each position of
+// a group, and a last group of two lines, the second failing, leave every
+// other line its own result, in order.
+TEST(CliBatch, FailingLinesAtEachPositionOfAGroup) {
+  const struct {
+    std::string line, output;
+  } good[] = {
+      {"0\t0\t10\t0", "1113.17099692198 km\t90 deg\n"},
+      {"140.3765\t-25.3\t151.3456\t-28.432\r", "1143.36112527079 km\t110.076492066559 deg\n"},
+      {"0\t0\t-10\t0", "1113.17099692198 km\t270 deg\n"},
+  };
+  std::string input, expected;
+  for (int i = 0; i < 18; ++i) {
+    if (i % 5 == 0 || i == 17) {
+      switch (i % 3) {
+        case 0:
+          input.append("x").append(std::to_string(i)).append("\t0\t0\t0\n");
+          expected.append("error\tEConvertError\t'x")
+              .append(std::to_string(i))
+              .append("' is not a valid floating point value\n");
+          break;
+        case 1:
+          input += "0\t0\n";
+          expected.append("error\tEFieldCount\tline ")
+              .append(std::to_string(i + 1))
+              .append(": expected 4 TAB-separated fields, found 2\n");
+          break;
+        default:
+          input += "0\t0\t1e400\t0\n";
+          expected += "error\tEOverflow\tFloating point overflow\n";
+      }
+    } else {
+      input += good[i % 3].line + "\n";
+      expected += good[i % 3].output;
+    }
+  }
+  for (const char* jobs : {"1", "3"}) {
+    const Outcome o = RunCli({"--batch", "--jobs", jobs}, input);
+    EXPECT_EQ(ExitCode(o.status), 1) << jobs;
+    EXPECT_EQ(o.out, expected) << jobs;
+    EXPECT_EQ(o.err, "") << jobs;
+  }
+}
+
 TEST(CliBatch, ANulByteFailsItsLineAndNoOther) {
   const std::string input = "0\t0\t10\t0\n0\t1\0\t0\t0\n\0\n0\t0\t-10\t0\n"s;
   for (const char* jobs : {"1", "3"}) {
