@@ -73,9 +73,37 @@ std::optional<long double> Scale(long double digits, std::int64_t n) {
   return value;
 }
 
+// The common form, an optional sign, digits and optionally the separator
+// and more digits, with at most kPlainDigits digits in all (at least one),
+// read in one pass: the digits as a 64-bit integer, exact, divided by the
+// exact 10^(fraction digits), which is what the general reading does for
+// these texts. nullopt for any other text, which the general reading takes.
+constexpr std::size_t kPlainDigits = 19;
+
+std::optional<long double> ReadPlain(std::string_view text, std::string_view separator) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative || (!text.empty() && text[0] == '+')) ++i;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++count)
+    digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+  std::size_t fraction = 0;
+  if (i < text.size() && text.substr(i).starts_with(separator)) {
+    for (i += separator.size(); i < text.size() && IsDigit(text[i]); ++i, ++fraction)
+      digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+    count += fraction;
+  }
+  if (i != text.size() || count == 0 || count > kPlainDigits) return std::nullopt;
+  long double value = static_cast<long double>(digits);
+  if (digits != 0 && fraction != 0) value /= PowerOfTen(static_cast<int>(fraction));
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<long double> ReadExtended(std::string_view text, std::string_view separator) {
+  if (const std::optional<long double> plain = ReadPlain(text, separator)) return plain;
   Cursor cursor(text);
   cursor.SkipSpaces();
   const bool negative = cursor.Take('-');

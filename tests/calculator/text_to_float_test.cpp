@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "calculator/convert_error.h"
@@ -113,6 +115,31 @@ TEST(TextToFloat, LongTextsAreReadWhole) {
   EXPECT_THROW(TextToFloat("12.5" + zeros, "."), EConvertError);
   EXPECT_EQ(TextToFloat("1" + std::string(400, '0') + "e-400", "."), 1);
   EXPECT_THROW(TextToFloat(zeros + "x", "."), EConvertError);
+}
+
+// Plain texts (sign, digits, separator, digits) of up to 19 digits take a
+// one-pass reading; the same text with an exponent or surrounding spaces
+// takes the general one. Both must give the same extended value, bit for
+// bit, for every length and position of the separator.
+TEST(ReadExtended, PlainTextsReadAsTheGeneralForm) {
+  std::mt19937_64 rng(31);
+  for (int n = 0; n < 200000; ++n) {
+    const int count = 1 + static_cast<int>(rng() % 20);
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + rng() % 10);
+    const std::size_t point = rng() % (digits.size() + 2);
+    std::string text = point <= digits.size() ? digits.substr(0, point) + "," + digits.substr(point)
+                                              : digits;
+    if (rng() % 2 == 0) text = (rng() % 2 == 0 ? "-" : "+") + text;
+    const std::optional<long double> plain = ReadExtended(text, ",");
+    for (const std::string& general : {text + "e0", " " + text, text + "E+0 "}) {
+      const std::optional<long double> expected = ReadExtended(general, ",");
+      ASSERT_EQ(plain.has_value(), expected.has_value()) << "'" << text << "'";
+      if (plain) {
+        ASSERT_EQ(std::memcmp(&*plain, &*expected, 10), 0) << "'" << text << "'";
+      }
+    }
+  }
 }
 
 }  // namespace
