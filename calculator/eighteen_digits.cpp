@@ -29,10 +29,21 @@ constexpr std::array<std::uint64_t, kMaxFastScale + 1> kPowersOfFive = [] {
 
 constexpr std::uint64_t kTenTo9 = 1'000'000'000;
 
+// "00", "01", ..., "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Nine decimal digits of value < 10^9, with leading zeros, in 32-bit
-// arithmetic.
+// arithmetic: four pairs from the last, then the first digit.
 void WriteNineDigits(char* out, std::uint32_t value) {
-  for (int i = 8; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+  for (int i = 7; i > 0; i -= 2, value /= 100) std::memcpy(out + i, &kDigitPairs[2 * (value % 100)], 2);
+  out[0] = static_cast<char>('0' + value);
 }
 
 // round(m * 2^e2 * 10^k) to an integer, ties to even, for 0 <= k <= 27:
