@@ -1,5 +1,6 @@
 #include "calculator/text_to_float.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -81,20 +82,24 @@ std::optional<long double> Scale(long double digits, std::int64_t n) {
 constexpr std::size_t kPlainDigits = 19;
 
 std::optional<long double> ReadPlain(std::string_view text, std::string_view separator) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative || (!text.empty() && text[0] == '+')) ++i;
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++count)
-    digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative || (p != end && *p == '+')) ++p;
+  std::uint64_t digits = 0;  // wraps only beyond kPlainDigits digits
+  const char* const integerStart = p;
+  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  std::size_t count = static_cast<std::size_t>(p - integerStart);
   std::size_t fraction = 0;
-  if (i < text.size() && text.substr(i).starts_with(separator)) {
-    for (i += separator.size(); i < text.size() && IsDigit(text[i]); ++i, ++fraction)
-      digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+  if (static_cast<std::size_t>(end - p) >= separator.size() &&
+      std::equal(separator.begin(), separator.end(), p)) {
+    p += separator.size();
+    const char* const fractionStart = p;
+    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    fraction = static_cast<std::size_t>(p - fractionStart);
     count += fraction;
   }
-  if (i != text.size() || count == 0 || count > kPlainDigits) return std::nullopt;
+  if (p != end || count == 0 || count > kPlainDigits) return std::nullopt;
   long double value = static_cast<long double>(digits);
   if (digits != 0 && fraction != 0) value /= PowerOfTen(static_cast<int>(fraction));
   return negative ? -value : value;
