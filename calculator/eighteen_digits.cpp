@@ -27,25 +27,6 @@ constexpr std::array<std::uint64_t, kMaxFastScale + 1> kPowersOfFive = [] {
   return table;
 }();
 
-constexpr std::uint64_t kTenTo9 = 1'000'000'000;
-
-// "00", "01", ..., "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Nine decimal digits of value < 10^9, with leading zeros, in 32-bit
-// arithmetic: four pairs from the last, then the first digit.
-void WriteNineDigits(char* out, std::uint32_t value) {
-  for (int i = 7; i > 0; i -= 2, value /= 100) std::memcpy(out + i, &kDigitPairs[2 * (value % 100)], 2);
-  out[0] = static_cast<char>('0' + value);
-}
-
 // round(m * 2^e2 * 10^k) to an integer, ties to even, for 0 <= k <= 27:
 // m * 5^k exactly in 128 bits, then the binary shift by e2 + k rounded.
 std::uint64_t ScaledRounded(std::uint64_t m, int e2, int k) {
@@ -89,9 +70,7 @@ bool TryFast(double magnitude, EighteenDigits& out) {
     } else if (n < kTenTo17) {
       --decade;
     } else {
-      WriteNineDigits(out.digits, static_cast<std::uint32_t>(n / kTenTo9));
-      WriteNineDigits(out.digits + 9, static_cast<std::uint32_t>(n % kTenTo9));
-      out.exponent = decade + 1;
+      out = {n, decade + 1};
       return true;
     }
   }
@@ -104,9 +83,10 @@ EighteenDigits Slow(double magnitude) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, magnitude,
                                  std::chars_format::scientific, kEighteen - 1).ptr;
-  EighteenDigits d{};
-  d.digits[0] = text[0];
-  std::memcpy(d.digits + 1, text + 2, kEighteen - 1);
+  EighteenDigits d{static_cast<std::uint64_t>(text[0] - '0'), 0};
+  std::uint64_t rest = 0;
+  std::from_chars(text + 2, text + kEighteen + 1, rest);
+  d.digits = d.digits * kTenTo17 + rest;
   const char* exponent = text + kEighteen + 2;  // past "e"
   if (*exponent == '+') ++exponent;
   int e = 0;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 namespace distbearing::calculator {
 
 inline constexpr int kEighteen = 18;
 
-// A value as 0.d1 d2 ... d18 * 10^exponent.
+// A value as 0.d1 d2 ... d18 * 10^exponent, the digits d1 ... d18 as one
+// integer in [10^17, 10^18).
 struct EighteenDigits {
-  char digits[kEighteen];  // '0' to '9', d1 != '0'
+  std::uint64_t digits;
   int exponent;
 };
 

@@ -2,7 +2,9 @@
 
 #include "calculator/eighteen_digits.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -16,31 +18,48 @@ constexpr int kShownDigits = 15;
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
 
+constexpr std::uint64_t kTenTo14 = 100'000'000'000'000;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
+// The three digits dropped from 18, and their half.
+constexpr std::uint64_t kDropped = 1000;
+constexpr std::uint64_t kHalfDropped = 500;
+
+// "00", "01", ..., "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 struct Decimal {
-  char digits[kEighteen];
+  char digits[kShownDigits];
   int count;     // significant digits kept, 1 to 15, no trailing zero
   int exponent;  // E
 };
 
+// On the integer of the 18 digits: the fifteen kept, plus one when the
+// sixteenth is 5 or more (the three dropped are 500 or more); a carry out of
+// the fifteenth digit gives 10^15, which is 10^14 of the next decade.
 Decimal ToShownDigits(double magnitude) {
   const EighteenDigits exact = ToEighteenDigits(magnitude);
+  std::uint64_t kept = exact.digits / kDropped + (exact.digits % kDropped >= kHalfDropped ? 1 : 0);
   Decimal d{};
-  std::memcpy(d.digits, exact.digits, kEighteen);
   d.exponent = exact.exponent;
-
-  d.count = kShownDigits;
-  if (d.digits[kShownDigits] >= '5') {
-    int i = kShownDigits - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-    if (i < 0) {  // carry out of the first digit: 0.1 * 10^(E+1)
-      d.digits[0] = '1';
-      d.count = 1;
-      ++d.exponent;
-    } else {
-      ++d.digits[i];
-    }
+  if (kept == kTenTo15) {
+    kept = kTenTo14;
+    ++d.exponent;
   }
-  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  d.count = kShownDigits;
+  while (kept % 10 == 0) {
+    kept /= 10;
+    --d.count;
+  }
+  int i = d.count;
+  for (; i >= 2; i -= 2, kept /= 100) std::memcpy(d.digits + i - 2, &kDigitPairs[2 * (kept % 100)], 2);
+  if (i == 1) d.digits[0] = static_cast<char>('0' + kept);
   return d;
 }
 

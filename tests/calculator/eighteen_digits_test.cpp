@@ -26,7 +26,7 @@ void ExpectSame(double magnitude) {
   int exponent = 0;
   const std::string expected = Reference(magnitude, exponent);
   const EighteenDigits d = ToEighteenDigits(magnitude);
-  ASSERT_EQ(std::string(d.digits, kEighteen), expected) << magnitude;
+  ASSERT_EQ(std::to_string(d.digits), expected) << magnitude;
   ASSERT_EQ(d.exponent, exponent) << magnitude;
 }
 
