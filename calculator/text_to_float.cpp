@@ -78,10 +78,12 @@ std::optional<long double> Scale(long double digits, std::int64_t n) {
 // and more digits, with at most kPlainDigits digits in all (at least one),
 // read in one pass: the digits as a 64-bit integer, exact, divided by the
 // exact 10^(fraction digits), which is what the general reading does for
-// these texts. nullopt for any other text, which the general reading takes.
+// these texts. False for any other text, which the general reading takes.
+// The value is given through a reference, not an optional: copying an
+// optional's bytes right after the x87 store of its value stalls.
 constexpr std::size_t kPlainDigits = 19;
 
-std::optional<long double> ReadPlain(std::string_view text, std::string_view separator) {
+bool ReadPlain(std::string_view text, std::string_view separator, long double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';
@@ -99,16 +101,15 @@ std::optional<long double> ReadPlain(std::string_view text, std::string_view sep
     fraction = static_cast<std::size_t>(p - fractionStart);
     count += fraction;
   }
-  if (p != end || count == 0 || count > kPlainDigits) return std::nullopt;
-  long double value = static_cast<long double>(digits);
+  if (p != end || count == 0 || count > kPlainDigits) return false;
+  value = static_cast<long double>(digits);
   if (digits != 0 && fraction != 0) value /= PowerOfTen(static_cast<int>(fraction));
-  return negative ? -value : value;
+  if (negative) value = -value;
+  return true;
 }
 
-}  // namespace
-
-std::optional<long double> ReadExtended(std::string_view text, std::string_view separator) {
-  if (const std::optional<long double> plain = ReadPlain(text, separator)) return plain;
+// Any text, by the rule.
+std::optional<long double> ReadGeneral(std::string_view text, std::string_view separator) {
   Cursor cursor(text);
   cursor.SkipSpaces();
   const bool negative = cursor.Take('-');
@@ -137,8 +138,18 @@ std::optional<long double> ReadExtended(std::string_view text, std::string_view 
   return value;
 }
 
+}  // namespace
+
+std::optional<long double> ReadExtended(std::string_view text, std::string_view separator) {
+  long double plain;
+  if (ReadPlain(text, separator, plain)) return plain;
+  return ReadGeneral(text, separator);
+}
+
 double TextToFloat(std::string_view text, std::string_view separator) {
-  const std::optional<long double> value = ReadExtended(text, separator);
+  long double plain;
+  if (ReadPlain(text, separator, plain)) return geodesy::Store(plain);
+  const std::optional<long double> value = ReadGeneral(text, separator);
   if (!value) throw EConvertError(text);
   return geodesy::Store(*value);
 }

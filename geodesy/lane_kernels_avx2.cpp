@@ -36,6 +36,11 @@ Vec And(Vec a, Vec b) { return _mm256_and_pd(a, b); }
 Bits AsBits(Vec a) { return _mm256_castpd_si256(a); }
 Vec AsVec(Bits a) { return _mm256_castsi256_pd(a); }
 
+// Four doubles from memory, each with its own load: the callers write them
+// one by one, and a single 32-byte load could not take its bytes from four
+// pending stores but would wait for them to reach the cache.
+Vec LoadLanes(const double* p) { return _mm256_set_pd(p[3], p[2], p[1], p[0]); }
+
 // a + b = s + e exactly.
 Pair TwoSum(Vec a, Vec b) {
   const Vec s = a + b;
@@ -106,11 +111,15 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
   // Extended biased exponent: e + 16383 = biased - 1023 + 16383.
   const Bits field = _mm256_or_si256(_mm256_add_epi64(biased, Splat64(16383 - 1023)),
                                      _mm256_slli_epi64(_mm256_srli_epi64(AsBits(negative), 63), 15));
-  // Lanes 0 and 2, then 1 and 3, as (mantissa, field) pairs of 16 bytes.
+  // Lanes 0 and 2, then 1 and 3, as (mantissa, field) pairs of 16 bytes,
+  // each written with one 16-byte store, which the x87 load of the value
+  // can take its bytes from directly.
   const Bits even = _mm256_unpacklo_epi64(rounded, field);
   const Bits odd = _mm256_unpackhi_epi64(rounded, field);
-  _mm256_storeu_si256(reinterpret_cast<Bits*>(out), _mm256_permute2x128_si256(even, odd, 0x20));
-  _mm256_storeu_si256(reinterpret_cast<Bits*>(out + 2), _mm256_permute2x128_si256(even, odd, 0x31));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(even));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm256_castsi256_si128(odd));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm256_extracti128_si256(even, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3), _mm256_extracti128_si256(odd, 1));
   return LaneMask(decided);
 }
 
@@ -250,8 +259,8 @@ Pair NegatePair(Pair a) { return {Negate(a.hi), Negate(a.lo)}; }
 }  // namespace
 
 unsigned SineFast(const double* hi, const double* lo, const double* table, long double* sine) {
-  const Vec xh = _mm256_loadu_pd(hi);
-  const Reduced red = Reduce(xh, _mm256_loadu_pd(lo));
+  const Vec xh = LoadLanes(hi);
+  const Reduced red = Reduce(xh, LoadLanes(lo));
   const TableValues t = Gather(table, red.entry);
   const Quadrant quadrant = QuadrantOf(red);
   const Offset o = OffsetTerms(red.d);
@@ -263,8 +272,8 @@ unsigned SineFast(const double* hi, const double* lo, const double* table, long 
 
 unsigned SinCosFast(const double* hi, const double* lo, const double* table, long double* sine,
                     long double* cosine) {
-  const Vec xh = _mm256_loadu_pd(hi);
-  const Reduced red = Reduce(xh, _mm256_loadu_pd(lo));
+  const Vec xh = LoadLanes(hi);
+  const Reduced red = Reduce(xh, LoadLanes(lo));
   const TableValues t = Gather(table, red.entry);
   const Quadrant quadrant = QuadrantOf(red);
   const Offset o = OffsetTerms(red.d);
@@ -303,8 +312,8 @@ constexpr double kHighestComponent = 0x1p900;
 constexpr double kLowestRatio = 0x1p-20;
 
 unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, long double* angle) {
-  const Vec y = _mm256_loadu_pd(yp);
-  const Vec x = _mm256_loadu_pd(xp);
+  const Vec y = LoadLanes(yp);
+  const Vec x = LoadLanes(xp);
   const Vec ay = Abs(y);
   const Vec ax = Abs(x);
   const Vec swapped = _mm256_cmp_pd(ay, ax, _CMP_GT_OQ);
