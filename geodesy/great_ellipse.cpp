@@ -35,13 +35,14 @@ Extended Rad(const Extended& degrees) {
   return degrees * kDegree;
 }
 
-// The working state shared by the computation and its inner step.
+// The working state shared by the computation and its inner step. The
+// computation sets each member before its first use.
 template <class Double>
 struct WorkingState {
-  Double A{};  // the angle being resolved, radians
-  Double F{};  // factor applied to sin A when UseGivenXY is false
-  Double X{};  // cosine-like component
-  Double Y{};  // sine-like component
+  Double A;  // the angle being resolved, radians
+  Double F;  // factor applied to sin A when UseGivenXY is false
+  Double X;  // cosine-like component
+  Double Y;  // sine-like component
   bool UseGivenXY = false;
 
   // With UseGivenXY false: A := atan(F tan A) in A's own quadrant.
