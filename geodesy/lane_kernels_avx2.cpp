@@ -38,8 +38,12 @@ Vec AsVec(Bits a) { return _mm256_castsi256_pd(a); }
 
 // Four doubles from memory, each with its own load: the callers write them
 // one by one, and a single 32-byte load could not take its bytes from four
-// pending stores but would wait for them to reach the cache.
-Vec LoadLanes(const double* p) { return _mm256_set_pd(p[3], p[2], p[1], p[0]); }
+// pending stores but would wait for them to reach the cache. (Read through
+// volatile, which keeps the compiler from merging the loads again.)
+Vec LoadLanes(const double* p) {
+  const volatile double* lanes = p;
+  return _mm256_set_pd(lanes[3], lanes[2], lanes[1], lanes[0]);
+}
 
 // a + b = s + e exactly.
 Pair TwoSum(Vec a, Vec b) {
