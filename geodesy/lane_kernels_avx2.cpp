@@ -226,10 +226,21 @@ struct TableValues {
   Pair C;
 };
 
-[[gnu::always_inline]] inline TableValues Gather(const double* table, Bits entry) {
-  const Bits at = _mm256_slli_epi64(entry, 2);
-  return {{_mm256_i64gather_pd(table, at, 8), _mm256_i64gather_pd(table + 1, at, 8)},
-          {_mm256_i64gather_pd(table + 2, at, 8), _mm256_i64gather_pd(table + 3, at, 8)}};
+[[gnu::always_inline]] inline // The table entries of the four lanes: one 32-byte load each (an entry is
+// sin high, sin low, cos high, cos low), transposed into the four fields.
+TableValues Gather(const double* table, Bits entry) {
+  alignas(32) std::int64_t k[4];
+  _mm256_store_si256(reinterpret_cast<Bits*>(k), entry);
+  const Vec r0 = _mm256_loadu_pd(table + 4 * k[0]);
+  const Vec r1 = _mm256_loadu_pd(table + 4 * k[1]);
+  const Vec r2 = _mm256_loadu_pd(table + 4 * k[2]);
+  const Vec r3 = _mm256_loadu_pd(table + 4 * k[3]);
+  const Vec high01 = _mm256_unpacklo_pd(r0, r1);  // sin0 sin1 cos0 cos1, high parts
+  const Vec low01 = _mm256_unpackhi_pd(r0, r1);
+  const Vec high23 = _mm256_unpacklo_pd(r2, r3);
+  const Vec low23 = _mm256_unpackhi_pd(r2, r3);
+  return {{_mm256_permute2f128_pd(high01, high23, 0x20), _mm256_permute2f128_pd(low01, low23, 0x20)},
+          {_mm256_permute2f128_pd(high01, high23, 0x31), _mm256_permute2f128_pd(low01, low23, 0x31)}};
 }
 
 Vec LaneBit(Bits v, std::uint64_t bit) {
@@ -349,9 +360,16 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, lo
   const Pair uw = Multiply(u, w);
   const Pair atanU = TwoSum(u.hi, Negate(uw.hi));
 
-  const Bits at = _mm256_slli_epi64(ToInteger(k), 1);
-  const Vec ch = _mm256_i64gather_pd(table, at, 8);
-  const Vec cl = _mm256_i64gather_pd(table + 1, at, 8);
+  // The four entries (high, low), one 16-byte load each, lanes 0 and 2 in
+  // one register and 1 and 3 in the other, then split into the parts.
+  alignas(32) std::int64_t entry[4];
+  _mm256_store_si256(reinterpret_cast<Bits*>(entry), ToInteger(k));
+  const Vec e02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * entry[0])),
+                                       _mm_loadu_pd(table + 2 * entry[2]), 1);
+  const Vec e13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * entry[1])),
+                                       _mm_loadu_pd(table + 2 * entry[3]), 1);
+  const Vec ch = _mm256_unpacklo_pd(e02, e13);
+  const Vec cl = _mm256_unpackhi_pd(e02, e13);
   const Pair sum = TwoSum(ch, atanU.hi);
   const Vec low = sum.lo + (cl + ((atanU.lo + u.lo) - uw.lo));
 
