@@ -9,19 +9,6 @@
 namespace distbearing::calculator {
 namespace {
 
-// 10^k is exact in a 64-bit mantissa up to k = 27 (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-
-constexpr std::array<long double, kExactPowers + 1> kExactPowerTable = [] {
-  std::array<long double, kExactPowers + 1> table{};
-  long double p = 1;
-  for (long double& entry : table) {
-    entry = p;
-    p *= 10;
-  }
-  return table;
-}();
-
 // An unsigned integer of any size, little-endian 32-bit limbs: just enough
 // to build 5^k and long digit strings exactly and round them once.
 class BigUnsigned {
@@ -99,7 +86,7 @@ constexpr std::size_t kOverflowDigits = kMaxExtendedPowerOfTen + 2;
 }  // namespace
 
 long double PowerOfTen(int k) {
-  if (k <= kExactPowers) return kExactPowerTable[k];
+  if (k <= kMaxExactPowerOfTen) return kExactPowersOfTen[k];
   static const std::vector<long double> table = BuildPowerTable();
   return table[k];
 }

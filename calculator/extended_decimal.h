@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,18 @@ namespace distbearing::calculator {
 
 // The largest k for which 10^k is finite in extended precision.
 inline constexpr int kMaxExtendedPowerOfTen = 4932;
+
+// 10^k is exact in a 64-bit mantissa up to k = 27 (5^27 < 2^64).
+inline constexpr int kMaxExactPowerOfTen = 27;
+inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
+  std::array<long double, kMaxExactPowerOfTen + 1> table{};
+  long double p = 1;
+  for (long double& entry : table) {
+    entry = p;
+    p *= 10;
+  }
+  return table;
+}();
 
 // 10^k for 0 <= k <= kMaxExtendedPowerOfTen.
 long double PowerOfTen(int k);

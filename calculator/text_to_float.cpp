@@ -1,6 +1,6 @@
 #include "calculator/text_to_float.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -74,37 +74,41 @@ std::optional<long double> Scale(long double digits, std::int64_t n) {
   return value;
 }
 
-// The common form, an optional sign, digits and optionally the separator
-// and more digits, with at most kPlainDigits digits in all (at least one),
-// read in one pass: the digits as a 64-bit integer, exact, divided by the
-// exact 10^(fraction digits), which is what the general reading does for
-// these texts. False for any other text, which the general reading takes.
-// The value is given through a reference, not an optional: copying an
-// optional's bytes right after the x87 store of its value stalls.
+// The common form, an optional sign, digits and optionally a one-byte
+// separator and more digits, with at most kPlainDigits digits in all (at
+// least one), read in one pass without a branch that depends on where the
+// separator sits: the digits as a 64-bit integer, exact, divided by the
+// exact 10^(fraction digits) and given the sign, which is what the general
+// reading does for these texts (dividing 0 or by 10^0 changes nothing, and
+// the sign is a multiplication by -1, exact, that gives -0 for 0). False
+// for any other text, which the general reading takes. The value is given
+// through a reference, not an optional: copying an optional's bytes right
+// after the x87 store of its value stalls.
 constexpr std::size_t kPlainDigits = 19;
+constexpr std::array<long double, 2> kSigns = {1, -1};
 
 bool ReadPlain(std::string_view text, std::string_view separator, long double& value) {
+  if (separator.size() != 1) return false;
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';
-  if (negative || (p != end && *p == '+')) ++p;
-  std::uint64_t digits = 0;  // wraps only beyond kPlainDigits digits
-  const char* const integerStart = p;
-  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-  std::size_t count = static_cast<std::size_t>(p - integerStart);
-  std::size_t fraction = 0;
-  if (static_cast<std::size_t>(end - p) >= separator.size() &&
-      std::equal(separator.begin(), separator.end(), p)) {
-    p += separator.size();
-    const char* const fractionStart = p;
-    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    fraction = static_cast<std::size_t>(p - fractionStart);
-    count += fraction;
+  p += (p != end && (*p == '-' || *p == '+')) ? 1 : 0;
+  const std::size_t length = static_cast<std::size_t>(end - p);
+  if (length > kPlainDigits + 1) return false;
+  std::uint64_t digits = 0;
+  const char* separatorAt = end;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    const bool isDigit = digit <= 9;
+    const bool isSeparator = *p == separator[0] && separatorAt == end;
+    if (!isDigit && !isSeparator) return false;
+    digits = isDigit ? digits * 10 + digit : digits;
+    separatorAt = isSeparator ? p : separatorAt;
   }
-  if (p != end || count == 0 || count > kPlainDigits) return false;
-  value = static_cast<long double>(digits);
-  if (digits != 0 && fraction != 0) value /= PowerOfTen(static_cast<int>(fraction));
-  if (negative) value = -value;
+  const std::size_t fraction = separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
+  const std::size_t count = length - (separatorAt == end ? 0 : 1);
+  if (count == 0 || count > kPlainDigits) return false;
+  value = static_cast<long double>(digits) / kExactPowersOfTen[fraction] * kSigns[negative];
   return true;
 }
 
