@@ -187,6 +187,4 @@ long double ArcTan2(double y, double x) {
   return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
 }
 
-long double SquareRoot(long double x) { return std::sqrt(x); }
-
 }  // namespace distbearing::geodesy

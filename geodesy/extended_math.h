@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "geodesy/extended.h"
 
 // The elementary functions of the computation, at extended precision, each
@@ -41,6 +43,6 @@ long double ArcTan2(double y, double x);  // the same, arguments in registers
 
 // Square root of a non-negative argument (the x87 instruction, which is
 // correctly rounded).
-long double SquareRoot(long double x);
+inline long double SquareRoot(long double x) { return std::sqrt(x); }
 
 }  // namespace distbearing::geodesy
