@@ -67,23 +67,34 @@ const VectorPath& Vector() {
   return path;
 }
 
-// A long double argument as an exact double pair: the nearest double and
-// the rest (at most 11 bits, exact).
-struct SplitArguments {
+// The kernels take each argument as an exact pair of doubles, hi + lo. A
+// double is its own high part, read where it lies (a copy would read its
+// lanes with wider loads than they were written with, which stalls); a
+// long double is split into the nearest double and the rest (at most 11
+// bits, exact).
+struct ArgumentPairs {
+  const double* hi;
+  const double* lo;
+};
+
+struct SplitStorage {
   Lanes<double> hi;
   Lanes<double> lo;
 };
 
-SplitArguments Split(const Lanes<long double>& x) {
-  SplitArguments split;
+constexpr Lanes<double> kNoLowParts{};
+
+ArgumentPairs AsPairs(const Lanes<double>& x, SplitStorage&) {
+  return {x.lane.data(), kNoLowParts.lane.data()};
+}
+
+ArgumentPairs AsPairs(const Lanes<long double>& x, SplitStorage& split) {
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     split.hi[i] = static_cast<double>(x[i]);
     split.lo[i] = static_cast<double>(x[i] - split.hi[i]);
   }
-  return split;
+  return {split.hi.lane.data(), split.lo.lane.data()};
 }
-
-SplitArguments Split(const Lanes<double>& x) { return {x, {}}; }
 
 template <class Real>
 Lanes<long double> SineLanes(const Lanes<Real>& x) {
@@ -91,9 +102,9 @@ Lanes<long double> SineLanes(const Lanes<Real>& x) {
   unsigned decided = 0;
   const VectorPath& vector = Vector();
   if (vector.available) {
-    const SplitArguments split = Split(x);
-    decided = lane_kernels::SineFast(split.hi.lane.data(), split.lo.lane.data(),
-                                     vector.tables.sinCos.data(), result.lane.data());
+    SplitStorage storage;
+    const ArgumentPairs pairs = AsPairs(x, storage);
+    decided = lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
   }
   if (decided == kAllLanes) [[likely]] return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
@@ -108,10 +119,10 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
   unsigned decided = 0;
   const VectorPath& vector = Vector();
   if (vector.available) {
-    const SplitArguments split = Split(x);
-    decided = lane_kernels::SinCosFast(split.hi.lane.data(), split.lo.lane.data(),
-                                       vector.tables.sinCos.data(), result.sin.lane.data(),
-                                       result.cos.lane.data());
+    SplitStorage storage;
+    const ArgumentPairs pairs = AsPairs(x, storage);
+    decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
+                                       result.sin.lane.data(), result.cos.lane.data());
   }
   if (decided == kAllLanes) [[likely]] return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
