@@ -34,15 +34,28 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+constexpr std::uint64_t kTenTo8 = 100'000'000;
+constexpr std::uint32_t kTenTo4 = 10'000;
+
+// Four digits of v < 10^4, with leading zeros.
+void WriteFourDigits(char* out, std::uint32_t v) {
+  std::memcpy(out, &kDigitPairs[2 * (v / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (v % 100)], 2);
+}
+
 struct Decimal {
-  char digits[kShownDigits];
-  int count;     // significant digits kept, 1 to 15, no trailing zero
-  int exponent;  // E
+  char text[kShownDigits + 1];  // '0', then the fifteen digits
+  int count;                    // significant digits kept, 1 to 15, no trailing zero
+  int exponent;                 // E
+
+  std::string_view Digits() const { return {text + 1, static_cast<std::size_t>(count)}; }
 };
 
 // On the integer of the 18 digits: the fifteen kept, plus one when the
 // sixteenth is 5 or more (the three dropped are 500 or more); a carry out of
-// the fifteenth digit gives 10^15, which is 10^14 of the next decade.
+// the fifteenth digit gives 10^15, which is 10^14 of the next decade. The
+// digits are written as sixteen, a leading zero first, in four groups of
+// four that do not wait for one another.
 Decimal ToShownDigits(double magnitude) {
   const EighteenDigits exact = ToEighteenDigits(magnitude);
   std::uint64_t kept = exact.digits / kDropped + (exact.digits % kDropped >= kHalfDropped ? 1 : 0);
@@ -52,14 +65,14 @@ Decimal ToShownDigits(double magnitude) {
     kept = kTenTo14;
     ++d.exponent;
   }
+  const auto high = static_cast<std::uint32_t>(kept / kTenTo8);
+  const auto low = static_cast<std::uint32_t>(kept % kTenTo8);
+  WriteFourDigits(d.text, high / kTenTo4);
+  WriteFourDigits(d.text + 4, high % kTenTo4);
+  WriteFourDigits(d.text + 8, low / kTenTo4);
+  WriteFourDigits(d.text + 12, low % kTenTo4);
   d.count = kShownDigits;
-  while (kept % 10 == 0) {
-    kept /= 10;
-    --d.count;
-  }
-  int i = d.count;
-  for (; i >= 2; i -= 2, kept /= 100) std::memcpy(d.digits + i - 2, &kDigitPairs[2 * (kept % 100)], 2);
-  if (i == 1) d.digits[0] = static_cast<char>('0' + kept);
+  while (d.count > 1 && d.text[d.count] == '0') --d.count;
   return d;
 }
 
@@ -74,7 +87,7 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
   if (value == 0) return Put(out, "0");
   if (std::signbit(value)) *out++ = '-';
   const Decimal d = ToShownDigits(std::fabs(value));
-  const std::string_view digits(d.digits, d.count);
+  const std::string_view digits = d.Digits();
 
   if (d.exponent > kMaxFixedExponent || d.exponent < kMinFixedExponent) {
     *out++ = digits[0];
