@@ -1,5 +1,5 @@
 // Runs every benchmark of distbearing-bench, then prints each one's time per
-// call beside the plain-double haversine floor and GeographicLib's geodesic
+// call (per item where a call counts several) beside the plain-double haversine floor and GeographicLib's geodesic
 // inverse, both measured in the same run.
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      // Per item where a benchmark counts several in a call (the lanes).
+      const auto items = run.counters.find("items_per_second");
+      const double seconds = items != run.counters.end()
+                                 ? 1 / items->second.value
+                                 : run.real_accumulated_time / static_cast<double>(run.iterations);
       order_.try_emplace(run.run_name.function_name, order_.size());
       nanoseconds_[run.run_name.function_name].push_back(seconds * 1e9);
     }

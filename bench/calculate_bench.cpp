@@ -17,6 +17,7 @@
 #include "calculator/text_to_float.h"
 #include "cli/batch_lines.h"
 #include "geodesy/great_ellipse.h"
+#include "geodesy/lanes.h"
 
 namespace {
 
@@ -142,6 +143,47 @@ void BatchLine(benchmark::State& state) {
   });
 }
 BENCHMARK(BatchLine);
+
+// The batch computes its pairs kLaneCount at a time: time per pair.
+void CalcDistAndBearingLanes(benchmark::State& state) {
+  const std::vector<Pair>& pairs = Pairs();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    geodesy::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane) {
+      const Pair& p = pairs[(i + lane) & (kPairCount - 1)];
+      homeLong[lane] = p.homeLong;
+      homeLat[lane] = p.homeLat;
+      remoteLong[lane] = p.remoteLong;
+      remoteLat[lane] = p.remoteLat;
+    }
+    benchmark::DoNotOptimize(geodesy::CalcDistAndBearing(homeLong, homeLat, remoteLong, remoteLat));
+    i = (i + geodesy::kLaneCount) & (kPairCount - 1);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(geodesy::kLaneCount));
+}
+BENCHMARK(CalcDistAndBearingLanes);
+
+// Lines of distbearing-cli --batch as it takes them, kLaneCount at a time,
+// without the reading and writing: time per line.
+void BatchLines(benchmark::State& state) {
+  const std::vector<Pair>& pairs = Pairs();
+  std::vector<std::string> groups;
+  for (std::size_t i = 0; i < kPairCount; i += geodesy::kLaneCount) {
+    std::string group;
+    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane) group += pairs[i + lane].line + "\n";
+    groups.push_back(group);
+  }
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    benchmark::DoNotOptimize(cli::AppendResultLines(groups[i], 1, ".", out));
+    i = (i + 1) % groups.size();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(geodesy::kLaneCount));
+}
+BENCHMARK(BatchLines);
 
 void GeographicLibInverse(benchmark::State& state) {
   const GeographicLib::Geodesic ellipsoid(kEquatorialKm, kFlattening);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geodesy/extended_math.h"
+#include "geodesy/lane_math.h"
 
 namespace {
 
@@ -120,6 +121,40 @@ void BM_SquareRoot(benchmark::State& s) {
   Unary(s, kRadians, [](long double x) { return SquareRoot(std::fabs(x)); });
 }
 
+// The same functions four lanes at a time, on the same arguments: time per
+// value.
+template <class T, class F>
+void FourLanes(benchmark::State& state, const std::vector<T>& args, F f) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Lanes<T> x;
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane) x[lane] = args[(i + lane) & (kCount - 1)];
+    benchmark::DoNotOptimize(f(x));
+    i = (i + kLaneCount) & (kCount - 1);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLaneCount));
+}
+
+void BM_SineLanes(benchmark::State& s) {
+  FourLanes(s, kRadiansDouble, [](const Lanes<double>& x) { return Sine(x); });
+}
+void BM_SinCosLanes(benchmark::State& s) {
+  FourLanes(s, kRadiansDouble, [](const Lanes<double>& x) { return SinCos(x); });
+}
+void BM_ArcTan2Lanes(benchmark::State& s) {
+  std::size_t i = 0;
+  for (auto _ : s) {
+    Lanes<double> y, x;
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+      y[lane] = kPairs[(i + lane) & (kCount - 1)].first;
+      x[lane] = kPairs[(i + lane) & (kCount - 1)].second;
+    }
+    benchmark::DoNotOptimize(ArcTan2(y, x));
+    i = (i + kLaneCount) & (kCount - 1);
+  }
+  s.SetItemsProcessed(s.iterations() * static_cast<std::int64_t>(kLaneCount));
+}
+
 BENCHMARK(BM_Sine);
 BENCHMARK(BM_sinl);
 BENCHMARK(BM_Cosine);
@@ -135,5 +170,8 @@ BENCHMARK(BM_ArcTan2);
 BENCHMARK(BM_ArcTan2Double);
 BENCHMARK(BM_atan2l);
 BENCHMARK(BM_SquareRoot);
+BENCHMARK(BM_SineLanes);
+BENCHMARK(BM_SinCosLanes);
+BENCHMARK(BM_ArcTan2Lanes);
 
 }  // namespace
