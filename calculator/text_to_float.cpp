@@ -88,7 +88,9 @@ constexpr std::size_t kPlainDigits = 19;
 constexpr std::array<long double, 2> kSigns = {1, -1};
 
 bool ReadPlain(std::string_view text, std::string_view separator, long double& value) {
-  if (separator.size() != 1) return false;
+  // A space or a digit as the separator means something else to the rule
+  // (spaces around the number, digits read first).
+  if (separator.size() != 1 || separator[0] == ' ' || IsDigit(separator[0])) return false;
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';

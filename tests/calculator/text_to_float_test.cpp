@@ -105,6 +105,24 @@ TEST(TextToFloat, UsesTheGivenDecimalSeparator) {
   EXPECT_THROW(TextToFloat("1\xd9", "\u066b"), EConvertError);
 }
 
+// Separators that are also characters of the grammar: the digits are read
+// first, spaces around the number are skipped, a leading "-" is the sign.
+TEST(TextToFloat, SeparatorsThatTheGrammarAlsoUses) {
+  const struct {
+    const char* text;
+    const char* separator;
+    double expected;
+  } cases[] = {
+      {"152", "5", 152},   {"15", "5", 15},      {" 5", " ", 5},      {"1 5", " ", 1.5},
+      {"-1 5 ", " ", -1.5}, {"--5", "-", -0.5},  {"5-2", "-", 5.2},   {"1e5", "e", 1.5},
+      {"+e5", "e", 0.5},   {"1e5e1", "e", 15},
+  };
+  for (const auto& c : cases) {
+    ExpectSameDouble(TextToFloat(c.text, c.separator), c.expected,
+                     std::string(c.text) + "' with '" + c.separator);
+  }
+}
+
 TEST(TextToFloat, LongTextsAreReadWhole) {
   const std::string zeros(1'000'000, '0');
   EXPECT_EQ(TextToFloat("0." + zeros + "1e999", "."), 0);
