@@ -99,8 +99,9 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 [[gnu::always_inline]] inline unsigned RoundToExtended(Pair v, Vec negative, long double* out) {
   const Bits bits = AsBits(v.hi);
   const Bits biased = _mm256_srli_epi64(bits, 52);
-  const Bits mantissa = _mm256_or_si256(_mm256_and_si256(bits, Splat64((std::uint64_t{1} << 52) - 1)),
-                                        Splat64(std::uint64_t{1} << 52));
+  const Bits mantissa =
+      _mm256_or_si256(_mm256_and_si256(bits, Splat64((std::uint64_t{1} << 52) - 1)),
+                      Splat64(std::uint64_t{1} << 52));
   // 2^(63 - e) = 2^(63 - biased + 1023), its own biased exponent
   // 2109 - biased.
   const Vec scale = AsVec(_mm256_slli_epi64(_mm256_sub_epi64(Splat64(2109), biased), 52));
@@ -113,8 +114,9 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 
   const Bits rounded = _mm256_add_epi64(_mm256_slli_epi64(mantissa, 11), ToInteger(n));
   // Extended biased exponent: e + 16383 = biased - 1023 + 16383.
-  const Bits field = _mm256_or_si256(_mm256_add_epi64(biased, Splat64(16383 - 1023)),
-                                     _mm256_slli_epi64(_mm256_srli_epi64(AsBits(negative), 63), 15));
+  const Bits field =
+      _mm256_or_si256(_mm256_add_epi64(biased, Splat64(16383 - 1023)),
+                      _mm256_slli_epi64(_mm256_srli_epi64(AsBits(negative), 63), 15));
   // Lanes 0 and 2, then 1 and 3, as (mantissa, field) pairs of 16 bytes,
   // each written with one 16-byte store, which the x87 load of the value
   // can take its bytes from directly.
@@ -162,11 +164,11 @@ constexpr double kHighestTrig = 16;
 constexpr double kLowestReduced = 0x1p-16;
 
 struct Reduced {
-  Pair d;          // |r| - k/256
-  Bits entry;      // k
-  Vec rNegative;   // r < 0
-  Bits quadrant;   // q mod 4 in the low bits
-  Vec valid;       // the lane's argument is in the fast path's range
+  Pair d;         // |r| - k/256
+  Bits entry;     // k
+  Vec rNegative;  // r < 0
+  Bits quadrant;  // q mod 4 in the low bits
+  Vec valid;      // the lane's argument is in the fast path's range
 };
 
 [[gnu::always_inline]] inline Reduced Reduce(Vec hi, Vec lo) {
@@ -177,8 +179,8 @@ struct Reduced {
   const Pair r = FastTwoSum(main.hi, Fnma(q, Splat(kC3), main.lo + al));
   const Vec ar = Abs(r.hi);
   const Vec inRange = And(AtLeast(ax, Splat(kLowestTrig)), Less(ax, Splat(kHighestTrig)));
-  const Vec notCancelled = _mm256_or_pd(_mm256_cmp_pd(q, Splat(0), _CMP_EQ_OQ),
-                                        AtLeast(ar, Splat(kLowestReduced)));
+  const Vec notCancelled =
+      _mm256_or_pd(_mm256_cmp_pd(q, Splat(0), _CMP_EQ_OQ), AtLeast(ar, Splat(kLowestReduced)));
   const Vec valid = And(inRange, notCancelled);
   // k/256 nearest |r|; 0 in the other lanes, whose values are meaningless
   // but must index the table.
@@ -199,12 +201,14 @@ struct Offset {
   const Pair z0 = TwoProduct(d.hi, d.hi);
   const Pair z = {z0.hi, Fma(d.hi + d.hi, d.lo, z0.lo)};
   const Vec zz = z.hi * z.hi;
-  const Vec hTail = zz * Fma(z.hi, Fma(z.hi, Splat(1.0 / 40320), Splat(-1.0 / 720)), Splat(1.0 / 24));
+  const Vec hTail =
+      zz * Fma(z.hi, Fma(z.hi, Splat(1.0 / 40320), Splat(-1.0 / 720)), Splat(1.0 / 24));
   const Pair h = {z.hi * Splat(0.5), Fma(z.lo, Splat(0.5), Negate(hTail))};
   const Vec wTail =
       zz * Fma(z.hi, Fma(z.hi, Splat(1.0 / 362880), Splat(-1.0 / 5040)), Splat(1.0 / 120));
   const Pair sixth = TwoProduct(z.hi, Splat(kSixthHi));
-  const Pair w = {sixth.hi, Fma(z.lo, Splat(kSixthHi), Fma(z.hi, Splat(kSixthLo), sixth.lo)) - wTail};
+  const Pair w = {sixth.hi,
+                  Fma(z.lo, Splat(kSixthHi), Fma(z.hi, Splat(kSixthLo), sixth.lo)) - wTail};
   return {d, h, Multiply(d, w)};
 }
 
@@ -226,9 +230,9 @@ struct TableValues {
   Pair C;
 };
 
-[[gnu::always_inline]] inline // The table entries of the four lanes: one 32-byte load each (an entry is
+// The table entries of the four lanes: one 32-byte load each (an entry is
 // sin high, sin low, cos high, cos low), transposed into the four fields.
-TableValues Gather(const double* table, Bits entry) {
+[[gnu::always_inline]] inline TableValues Gather(const double* table, Bits entry) {
   alignas(32) std::int64_t k[4];
   _mm256_store_si256(reinterpret_cast<Bits*>(k), entry);
   const Vec r0 = _mm256_loadu_pd(table + 4 * k[0]);
@@ -239,8 +243,9 @@ TableValues Gather(const double* table, Bits entry) {
   const Vec low01 = _mm256_unpackhi_pd(r0, r1);
   const Vec high23 = _mm256_unpacklo_pd(r2, r3);
   const Vec low23 = _mm256_unpackhi_pd(r2, r3);
-  return {{_mm256_permute2f128_pd(high01, high23, 0x20), _mm256_permute2f128_pd(low01, low23, 0x20)},
-          {_mm256_permute2f128_pd(high01, high23, 0x31), _mm256_permute2f128_pd(low01, low23, 0x31)}};
+  return {
+      {_mm256_permute2f128_pd(high01, high23, 0x20), _mm256_permute2f128_pd(low01, low23, 0x20)},
+      {_mm256_permute2f128_pd(high01, high23, 0x31), _mm256_permute2f128_pd(low01, low23, 0x31)}};
 }
 
 Vec LaneBit(Bits v, std::uint64_t bit) {
@@ -252,8 +257,8 @@ Vec Xor(Vec a, Vec b) { return _mm256_xor_pd(a, b); }
 // sin x = sign(x) (+-sin|r| or +-cos|r| by q mod 4); cos x, of quadrant
 // q + 1, is the same with the sign of x dropped.
 struct Quadrant {
-  Vec odd;            // q odd: sin x takes cos|r|
-  Vec sineNegative;   // of sin x, before x's sign
+  Vec odd;           // q odd: sin x takes cos|r|
+  Vec sineNegative;  // of sin x, before x's sign
   Vec cosineNegative;
 };
 
@@ -338,8 +343,9 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, lo
   const Vec tl = Fnma(th, b, a) / b;
   // Each component checked on its own: a NaN would not show in the
   // minimum and maximum.
-  const Vec inRange = And(And(AtLeast(ay, Splat(kLowestComponent)), AtLeast(ax, Splat(kLowestComponent))),
-                          And(AtMost(ay, Splat(kHighestComponent)), AtMost(ax, Splat(kHighestComponent))));
+  const Vec inRange =
+      And(And(AtLeast(ay, Splat(kLowestComponent)), AtLeast(ax, Splat(kLowestComponent))),
+          And(AtMost(ay, Splat(kHighestComponent)), AtMost(ax, Splat(kHighestComponent))));
   const Vec valid = And(inRange, AtLeast(th, Splat(kLowestRatio)));
 
   const Vec k = And(valid, Round(th * Splat(512)));
@@ -354,9 +360,11 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, lo
 
   const Pair z0 = TwoProduct(u.hi, u.hi);
   const Pair z = {z0.hi, Fma(u.hi + u.hi, u.lo, z0.lo)};
-  const Vec wTail = z.hi * z.hi * Fma(z.hi, Fma(z.hi, Splat(1.0 / 9), Splat(-1.0 / 7)), Splat(1.0 / 5));
+  const Vec wTail =
+      z.hi * z.hi * Fma(z.hi, Fma(z.hi, Splat(1.0 / 9), Splat(-1.0 / 7)), Splat(1.0 / 5));
   const Pair third = TwoProduct(z.hi, Splat(kThirdHi));
-  const Pair w = {third.hi, Fma(z.lo, Splat(kThirdHi), Fma(z.hi, Splat(kThirdLo), third.lo)) - wTail};
+  const Pair w = {third.hi,
+                  Fma(z.lo, Splat(kThirdHi), Fma(z.hi, Splat(kThirdLo), third.lo)) - wTail};
   const Pair uw = Multiply(u, w);
   const Pair atanU = TwoSum(u.hi, Negate(uw.hi));
 
@@ -376,8 +384,10 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, lo
   // base + atan t or base - atan t: 0, pi/2 or pi by the quadrant.
   const Vec xNegative = Less(x, Splat(0));
   const Vec subtract = Xor(swapped, xNegative);
-  const Vec baseHi = _mm256_or_pd(And(swapped, Splat(kHalfPiHi)), _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiHi))));
-  const Vec baseLo = _mm256_or_pd(And(swapped, Splat(kHalfPiLo)), _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiLo))));
+  const Vec baseHi = _mm256_or_pd(And(swapped, Splat(kHalfPiHi)),
+                                  _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiHi))));
+  const Vec baseLo = _mm256_or_pd(And(swapped, Splat(kHalfPiLo)),
+                                  _mm256_andnot_pd(swapped, And(xNegative, Splat(kPiLo))));
   const Vec sign = And(subtract, Splat(-0.0));
   const Pair total = TwoSum(baseHi, Xor(sum.hi, sign));
   const Pair value = FastTwoSum(total.hi, total.lo + (baseLo + Xor(low, sign)));

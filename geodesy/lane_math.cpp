@@ -62,8 +62,8 @@ struct VectorPath {
 };
 
 const VectorPath& Vector() {
-  static const VectorPath path = {
-      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"), MakeTables()};
+  static const VectorPath path = {__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"),
+                                  MakeTables()};
   return path;
 }
 
@@ -104,9 +104,11 @@ Lanes<long double> SineLanes(const Lanes<Real>& x) {
   if (vector.available) {
     SplitStorage storage;
     const ArgumentPairs pairs = AsPairs(x, storage);
-    decided = lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
+    decided =
+        lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
   }
-  if (decided == kAllLanes) [[likely]] return result;
+  if (decided == kAllLanes) [[likely]]
+    return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     if ((decided >> i & 1) == 0) result[i] = Sine(x[i]);
   }
@@ -124,7 +126,8 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
     decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
                                        result.sin.lane.data(), result.cos.lane.data());
   }
-  if (decided == kAllLanes) [[likely]] return result;
+  if (decided == kAllLanes) [[likely]]
+    return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     if ((decided >> i & 1) != 0) continue;
     const SineCosine both = SinCos(x[i]);
@@ -149,7 +152,8 @@ Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
     decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
                                         result.lane.data());
   }
-  if (decided == kAllLanes) [[likely]] return result;
+  if (decided == kAllLanes) [[likely]]
+    return result;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     if ((decided >> i & 1) == 0) result[i] = ArcTan2(y[i], x[i]);
   }
