@@ -171,7 +171,8 @@ void BatchLines(benchmark::State& state) {
   std::vector<std::string> groups;
   for (std::size_t i = 0; i < kPairCount; i += geodesy::kLaneCount) {
     std::string group;
-    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane) group += pairs[i + lane].line + "\n";
+    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane)
+      group += pairs[i + lane].line + "\n";
     groups.push_back(group);
   }
   std::string out;

@@ -107,7 +107,8 @@ bool ReadPlain(std::string_view text, std::string_view separator, long double& v
     digits = isDigit ? digits * 10 + digit : digits;
     separatorAt = isSeparator ? p : separatorAt;
   }
-  const std::size_t fraction = separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
+  const std::size_t fraction =
+      separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
   const std::size_t count = length - (separatorAt == end ? 0 : 1);
   if (count == 0 || count > kPlainDigits) return false;
   value = static_cast<long double>(digits) / kExactPowersOfTen[fraction] * kSigns[negative];
