@@ -96,6 +96,17 @@ ArgumentPairs AsPairs(const Lanes<long double>& x, SplitStorage& split) {
   return {split.hi.lane.data(), split.lo.lane.data()};
 }
 
+// The lanes the vector kernel left undecided (all of them where it cannot
+// run), each from the scalar function.
+template <class Scalar>
+void CompleteUndecided(unsigned decided, Scalar scalar) {
+  if (decided == kAllLanes) [[likely]]
+    return;
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if ((decided >> i & 1) == 0) scalar(i);
+  }
+}
+
 template <class Real>
 Lanes<long double> SineLanes(const Lanes<Real>& x) {
   Lanes<long double> result;
@@ -107,11 +118,7 @@ Lanes<long double> SineLanes(const Lanes<Real>& x) {
     decided =
         lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
   }
-  if (decided == kAllLanes) [[likely]]
-    return result;
-  for (std::size_t i = 0; i < kLaneCount; ++i) {
-    if ((decided >> i & 1) == 0) result[i] = Sine(x[i]);
-  }
+  CompleteUndecided(decided, [&](std::size_t i) { result[i] = Sine(x[i]); });
   return result;
 }
 
@@ -126,14 +133,11 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
     decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
                                        result.sin.lane.data(), result.cos.lane.data());
   }
-  if (decided == kAllLanes) [[likely]]
-    return result;
-  for (std::size_t i = 0; i < kLaneCount; ++i) {
-    if ((decided >> i & 1) != 0) continue;
+  CompleteUndecided(decided, [&](std::size_t i) {
     const SineCosine both = SinCos(x[i]);
     result.sin[i] = both.sin;
     result.cos[i] = both.cos;
-  }
+  });
   return result;
 }
 
@@ -152,11 +156,7 @@ Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
     decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
                                         result.lane.data());
   }
-  if (decided == kAllLanes) [[likely]]
-    return result;
-  for (std::size_t i = 0; i < kLaneCount; ++i) {
-    if ((decided >> i & 1) == 0) result[i] = ArcTan2(y[i], x[i]);
-  }
+  CompleteUndecided(decided, [&](std::size_t i) { result[i] = ArcTan2(y[i], x[i]); });
   return result;
 }
 
