@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace distbearing::cli {
+
+// One piece of one input handed to a RecordProcessor: whole records only,
+// in input order.
+struct RecordChunk {
+  std::string_view records;       // whole records, the last perhaps without its LF at the input's end
+  std::uint64_t firstLineNumber;  // line of its input, from 1, on which the first record starts
+  bool startsInput;               // whether the first record is the first of its input
+  std::size_t inputIndex;         // which input, from 0, in the order given
+  std::string_view inputName;     // the FILE argument it came from; empty for standard input alone
+};
+
+// What the batch does with its records, apart from reading and writing them:
+// where a record ends, and the output for a run of whole records. The batch
+// driver (batch.cpp, parallel_batch.cpp) knows no format; it only cuts its
+// inputs into chunks of whole records, numbers their lines (a chunk's next
+// line is its first plus the LFs it holds), has the chunks processed, on as
+// many threads as it likes, and writes their outputs in input order.
+class RecordProcessor {
+ public:
+  virtual ~RecordProcessor() = default;
+
+  // Whether every LF ends a record (no quoting that can hold a line break):
+  // then any byte range can be cut at its own LFs without looking at what
+  // came before it.
+  virtual bool EveryLfEndsRecord() const = 0;
+
+  // The length of the longest prefix of `bytes` that holds only whole
+  // records, `bytes` starting at the start of a record; at the end of the
+  // input (`atEnd`), all of `bytes`, since the last record needs no LF there.
+  virtual std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const = 0;
+
+  // Appends the output of `chunk` to `out`. Returns whether every record
+  // that was computed succeeded. Called from several threads at once on
+  // different chunks: it keeps no state between calls but what it guards
+  // itself (a note given once per run, say).
+  virtual bool Append(const RecordChunk& chunk, std::string& out) const = 0;
+};
+
+}  // namespace distbearing::cli
