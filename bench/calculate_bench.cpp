@@ -16,6 +16,7 @@
 #include "calculator/calculate.h"
 #include "calculator/text_to_float.h"
 #include "cli/batch_lines.h"
+#include "geodesy/ellipsoid.h"
 #include "geodesy/great_ellipse.h"
 #include "math/lanes.h"
 
@@ -23,9 +24,6 @@ namespace {
 
 using namespace distbearing;
 
-constexpr double kEquatorialKm = 6378;
-constexpr double kPolarKm = 6356;
-constexpr double kFlattening = (kEquatorialKm - kPolarKm) / kEquatorialKm;
 constexpr double kMeanRadiusKm = 6371;
 constexpr double kDegree = std::numbers::pi / 180;
 
@@ -187,7 +185,7 @@ void BatchLines(benchmark::State& state) {
 BENCHMARK(BatchLines);
 
 void GeographicLibInverse(benchmark::State& state) {
-  const GeographicLib::Geodesic ellipsoid(kEquatorialKm, kFlattening);
+  const GeographicLib::Geodesic ellipsoid(geodesy::kEquatorialRadius, geodesy::kFlattening);
   OverPairs(state, [&](const Pair& p) {
     double distance, azimuth1, azimuth2;
     ellipsoid.Inverse(p.homeLat, p.homeLong, p.remoteLat, p.remoteLong, distance, azimuth1,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/ellipsoid.h"
 #include "geodesy/fpu_faults.h"
 #include "geodesy/lane_arithmetic.h"
 #include "math/extended_math.h"
@@ -23,9 +24,6 @@ using math::SinCos;
 // by side (Lanes<double>, Lanes<long double>, lane_arithmetic.h): each lane
 // undergoes the scalar operations, in the same order and at the same
 // precision, so each lane's bits are those of the scalar computation.
-
-constexpr double kEquatorialRadius = 6378.0;  // a, km; scale of the distance
-constexpr double kPolarRadius = 6356.0;       // b, km
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kTwoPi = 2 * kPi;

@@ -41,7 +41,7 @@ double Angle(const Vector& u, const Vector& v) {
 // a * (E(u2 + pi/2, n) - E(u1 + pi/2, n)) with E Legendre's incomplete
 // integral of the second kind.
 double GreatEllipseArcKm(const Vector& p1, const Vector& p2) {
-  constexpr double a = kEquatorialRadiusKm, b = kPolarRadiusKm;
+  constexpr double a = kEquatorialRadius, b = kPolarRadius;
   const Vector normal = Unit(Cross(p1, p2));
   const Vector pole = {0, 0, 1};
   const Vector node = std::hypot(normal[0], normal[1]) > 0 ? Unit(Cross(pole, normal)) : Unit(p1);
@@ -60,7 +60,7 @@ double GreatEllipseArcKm(const Vector& p1, const Vector& p2) {
 
 Comparison Compare(const Pair& pair) {
   static const GeographicLib::Geodesic geodesic = ReferenceGeodesic();
-  static const GeographicLib::Geocentric earth(kEquatorialRadiusKm, kFlattening);
+  static const GeographicLib::Geocentric earth(kEquatorialRadius, kFlattening);
 
   const geodesy::DistanceAndBearing computed =
       geodesy::CalcDistAndBearing(pair.homeLong, pair.homeLat, pair.remoteLong, pair.remoteLat);

@@ -17,7 +17,7 @@ namespace distbearing::accuracy {
 // rounding step in the cosine rule brings.
 inline constexpr double kMargin = 1.25;
 
-inline constexpr double kA = kEquatorialRadiusKm, kB = kPolarRadiusKm;
+inline constexpr double kA = kEquatorialRadius, kB = kPolarRadius;
 inline constexpr double kF = kFlattening;              // 3.45e-3
 inline constexpr double kE2 = 1 - (kB * kB) / (kA * kA);  // e^2 = 6.89e-3
 

@@ -56,7 +56,7 @@ std::vector<Pair> SamplePairs(std::uint64_t seed, int perStratum, int uniformCou
   }
 
   // Around the antipode, area-uniform within the stratum's radius.
-  const double radiusKm = kAntipodalStratumDeg * std::numbers::pi / 180 * kEquatorialRadiusKm;
+  const double radiusKm = kAntipodalStratumDeg * std::numbers::pi / 180 * kEquatorialRadius;
   for (int i = 0; i < perStratum; ++i) {
     const Position home = OnSphere(uniform);
     const double distance = radiusKm * std::sqrt(uniform(0, 1));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "geodesy/ellipsoid.h"
 #include "geodesy/float_error.h"
 #include "geodesy/fpu_faults.h"
 
@@ -19,7 +20,7 @@ constexpr long double kDegree = 3.141592653589793238462643383279502884L / 180;
 // 1e-16 / sin(sigma) through cos sigma being held as a double.
 TEST(CalcDistOrBearing, AlongTheEquatorIsTheExactArc) {
   for (double dL : {10.0, -10.0, 1.0, 45.5, 90.0, 179.0}) {
-    const double expected = static_cast<double>(6378.0L * (std::fabs(dL) * kDegree));
+    const double expected = static_cast<double>(kEquatorialRadius * (std::fabs(dL) * kDegree));
     EXPECT_NEAR(CalcDistOrBearing(true, 0, 0, dL, 0), expected, 1e-12 * expected) << dL;
     EXPECT_EQ(CalcDistOrBearing(false, 0, 0, dL, 0), dL > 0 ? 90 : 270) << dL;
   }
@@ -81,7 +82,7 @@ TEST(CalcDistOrBearing, RandomPairs) {
     ASSERT_EQ(both.distance, CalcDistOrBearing(true, l1, p1, l2, p2));
     ASSERT_EQ(both.bearing, CalcDistOrBearing(false, l1, p1, l2, p2));
     ASSERT_GT(both.distance, 0);
-    ASSERT_LT(both.distance, 6378 * M_PI * 1.0000001);
+    ASSERT_LT(both.distance, kEquatorialRadius * M_PI * 1.0000001);
     ASSERT_TRUE(both.bearing >= 0 && both.bearing <= 360);
     const double back = CalcDistOrBearing(true, l2, p2, l1, p1);
     ASSERT_NEAR(back, both.distance, 1e-9 * both.distance + 1e-9) << l1 << " " << p1 << " " << l2 << " " << p2;
