@@ -2,8 +2,8 @@
 
 namespace distbearing::math {
 
-// atan(k/512) 2^126 for k = 0..512, rounded to nearest (computed in
-// 80-digit decimal arithmetic).
+// atan(k/512) 2^126 for k = 0..512, rounded to nearest.
+// Made by: python3 math/tables/atan_table.py > math/atan_table.cpp
 const std::array<std::array<std::uint64_t, 2>, 513> kArcTanTable = {{
     {{0x0000000000000000, 0x0000000000000000}},  // 0
     {{0x001ffffd5555bbbb, 0xa9729ab7aac08947}},  // 1

@@ -6,6 +6,7 @@ using fixed::Join;
 
 // sin(k/256) 2^128 and cos(k/256) 2^128 for k = 0..201, rounded to
 // integers; the cosine at k = 0 is stored as 0 (see SinCosTableEntry).
+// Made by: python3 math/tables/sincos_table.py > math/sincos_table.cpp
 const std::array<SinCosTableEntry, 202> kSinCosTable = {{
     {Join(0x0000000000000000, 0x0000000000000000), Join(0x0000000000000000, 0x0000000000000000)},
     {Join(0x00ffffd555577777, 0x6a76a798b26e498b), Join(0xffff80000aaaaa4f, 0xa4fbefbef7502b17)},
