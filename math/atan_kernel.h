@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "math/double_bits.h"
 #include "math/fixed128.h"
 
 // The fast kernel of the arc tangent, in integer fixed point with double
@@ -69,14 +69,6 @@ inline std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) {
 // v 2^-drop as a double, for v 2^-drop below 2^63 (exact up to 53 bits).
 inline double Leading(std::uint64_t v, int drop) {
   return static_cast<double>(static_cast<std::int64_t>(v >> drop));
-}
-
-// 2^n as a double, -1022 <= n <= 1023, from its fields.
-inline double DoublePowerOfTwo(int n) {
-  const std::uint64_t bits = static_cast<std::uint64_t>(n + 1023) << 52;
-  double r = 0;
-  std::memcpy(&r, &bits, sizeof r);
-  return r;
 }
 
 // 1/3 and 1/5, 1/7, 1/9 truncated in units of 2^-128 and 2^-64.

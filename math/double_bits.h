@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 // paths take their argument in a register and work on the same mantissa
 // and exponent as for the long double of equal value.
 namespace distbearing::math {
+
+inline constexpr int kDoubleBias = 1023;
 
 inline std::uint64_t DoubleBits(double x) {
   std::uint64_t bits = 0;
@@ -29,7 +32,6 @@ inline bool IsFiniteNonZero(double x) {
 // finite non-zero x: the 52 fraction bits below the implicit one, or a
 // subnormal's fraction (x = fraction 2^-1074) normalised.
 inline UnpackedExtended Unpack(double x) {
-  constexpr int kDoubleBias = 1023;
   constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
   const std::uint64_t bits = DoubleBits(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -45,13 +47,17 @@ inline UnpackedExtended Unpack(double x) {
 // double, infinities and NaNs one above that of every finite double: the
 // comparisons with thresholds need no other case.
 inline int ExtendedBiasedExponent(double x) {
-  constexpr int kDoubleBias = 1023;
   return static_cast<int>((DoubleBits(x) >> 52) & 0x7ff) + (kExponentBias - kDoubleBias);
 }
 
 // The 64-bit mantissa of x's value as a long double, for normal x.
 inline std::uint64_t ExtendedMantissa(double x) {
   return (DoubleBits(x) << 11) | (std::uint64_t{1} << 63);
+}
+
+// 2^n, -1022 <= n <= 1023, from its fields.
+inline double DoublePowerOfTwo(int n) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(n + kDoubleBias) << 52);
 }
 
 }  // namespace distbearing::math

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "math/double_bits.h"
 #include "math/extended.h"
 #include "math/fixed128.h"
 #include "math/trig_reduction.h"
@@ -75,11 +75,6 @@ inline std::uint64_t ToInteger(double x) {
   return static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
 }
 
-// 2^n, -1022 <= n <= 1023.
-inline double PowerOfTwoDouble(int n) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
-}
-
 // (1 - x^2/20 + x^4/840 - x^6/60480)/6 2^128 for q = x^2 < 2^-18: the
 // series of (x - sin x)/x^3, its small part c < 2^-22.3 in double and
 // applied to 2^-87.
@@ -139,7 +134,7 @@ inline FixedValue SineFromSeries(const FixedReduction& red) {
   const Uint128 z = static_cast<Uint128>(rh) * rh +
                     (static_cast<Uint128>(fixed::High(static_cast<Uint128>(rh) * fixed::Low(R))) << 1);
   const double q = static_cast<double>(static_cast<std::int64_t>(z >> 65)) *
-                   PowerOfTwoDouble(-63 - 2 * red.scale);
+                   DoublePowerOfTwo(-63 - 2 * red.scale);
   const Uint128 t = fixed::MultiplyHigh(z, SineBracket(q));  // t 2^(128 + 2 scale)
   const int shift = 2 * red.scale;
   const Uint128 rt = shift < 128 ? fixed::MultiplyHigh(R, t) >> shift : 0;
