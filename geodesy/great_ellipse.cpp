@@ -7,6 +7,7 @@
 #include "geodesy/lane_arithmetic.h"
 #include "math/extended_math.h"
 #include "math/lane_math.h"
+#include "math/pi.h"
 
 namespace distbearing::geodesy {
 namespace {
@@ -25,7 +26,8 @@ using math::SinCos;
 // undergoes the scalar operations, in the same order and at the same
 // precision, so each lane's bits are those of the scalar computation.
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+// pi rounded to extended precision, from its 64-bit mantissa rounded.
+constexpr long double kPi = static_cast<long double>(math::pi::Fixed64(62, true)) * 0x1p-62L;
 constexpr long double kTwoPi = 2 * kPi;
 // Degrees to radians, applied to every input angle at extended precision.
 constexpr long double kDegree = kPi / 180;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "math/pi.h"
 #include "math/trig_reduction.h"
 #include "math/wide_fixed.h"
 
@@ -10,10 +11,8 @@ namespace distbearing::math {
 namespace {
 
 // pi/2, pi and atan(k/8) for k = 0..8, truncated after 320 fraction bits.
-constexpr WideFixed kHalfPi = {{0x0000000000000001, 0x921fb54442d18469, 0x898cc51701b839a2,
-                                0x52049c1114cf98e8, 0x04177d4c76273644, 0xa29410f31c6809bb}};
-constexpr WideFixed kPi = {{0x0000000000000003, 0x243f6a8885a308d3, 0x13198a2e03707344,
-                            0xa4093822299f31d0, 0x082efa98ec4e6c89, 0x452821e638d01377}};
+constexpr WideFixed kHalfPi = {pi::Fixed<kWideLimbs>(kWideFractionBits - 1, false)};
+constexpr WideFixed kPi = {pi::Fixed<kWideLimbs>(kWideFractionBits, false)};
 constexpr std::array<WideFixed, 9> kArcTanEighths = {{
     {{0, 0, 0, 0, 0, 0}},
     {{0, 0x1fd5ba9aac2f6dc6, 0x5912f313e7d111de, 0xf1672afb2bb35b24, 0x5d926aefbf6d82ed,
@@ -30,8 +29,7 @@ constexpr std::array<WideFixed, 9> kArcTanEighths = {{
       0xa7f7b7db933cb84f}},
     {{0, 0xb8053e2bc2319e73, 0xcb2da55210a4443d, 0x3d7aecc114c79a80, 0xa012155f64cae530,
       0x4655f065cec98182}},
-    {{0, 0xc90fdaa22168c234, 0xc4c6628b80dc1cd1, 0x29024e088a67cc74, 0x020bbea63b139b22,
-      0x514a08798e3404dd}},
+    {pi::Fixed<kWideLimbs>(kWideFractionBits - 2, false)},  // atan 1 = pi/4
 }};
 
 // The Taylor series of sin and cos at v = r^2, 0 <= v <= (pi/4)^2:

@@ -6,6 +6,7 @@
 
 #include "math/double_bits.h"
 #include "math/fixed128.h"
+#include "math/pi.h"
 
 // The fast kernel of the arc tangent, in integer fixed point with double
 // estimates: base +- atan(a/b) for a = ma 2^-d, b = mb (64-bit mantissas
@@ -37,9 +38,8 @@ namespace distbearing::math {
 // The result's fixed-point scale outside the relative regime, and pi/2
 // and pi in it, rounded.
 inline constexpr int kArcTanScale = 126;
-inline constexpr Uint128 kHalfPiFixed =
-    (Uint128{0x6487ed5110b4611aULL} << 64) | 0x62633145c06e0e69ULL;
-inline constexpr Uint128 kPiFixed = (Uint128{0xc90fdaa22168c234ULL} << 64) | 0xc4c6628b80dc1cd1ULL;
+inline constexpr Uint128 kHalfPiFixed = pi::Fixed128(kArcTanScale - 1, true);
+inline constexpr Uint128 kPiFixed = pi::Fixed128(kArcTanScale, true);
 
 // Error bounds in units of the last fixed-point bit.
 inline constexpr std::uint64_t kArcTanSmallErrorUnits = std::uint64_t{1} << 28;

@@ -11,6 +11,7 @@
 #include "math/extended_bits.h"
 #include "math/extended_pair.h"
 #include "math/fixed128.h"
+#include "math/pi.h"
 #include "math/sincos_kernel.h"
 #include "math/trig_reduction.h"
 
@@ -24,8 +25,9 @@ namespace {
 constexpr int kTinyExponent = kExponentBias - 32;
 constexpr int kLimitExponent = kExponentBias + 63;
 
-constexpr long double kPiRounded = 0xc90fdaa22168c235p-62L;
-constexpr long double kHalfPiRounded = 0xc90fdaa22168c235p-63L;
+// pi and pi/2 rounded to long double, from pi's 64-bit mantissa rounded.
+constexpr long double kPiRounded = static_cast<long double>(pi::Fixed64(62, true)) * 0x1p-62L;
+constexpr long double kHalfPiRounded = kPiRounded / 2;
 
 // sin x (cosine false) or cos x from its fixed-point value (sin |x| or
 // cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63,

@@ -1,8 +1,10 @@
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
 
 #include "math/lane_kernels.h"
+#include "math/pi.h"
 
 // Four lanes of double-double arithmetic: a value is hi + lo with two
 // doubles, and the error-free transformations below give sums and products
@@ -153,10 +155,11 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 // is at least 2^-9; at k = 0 (S = 0, C = 1) the sine is d - s with the
 // reduction's error only; the cosine is at least 0.7. The value is within
 // 2^-85.8 relative in all: kRelativeError leaves a factor 3.5.
-constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-constexpr double kC1 = 0x1.921fb54442d00p+0;
-constexpr double kC2 = 0x1.8469898cc5160p-48;
-constexpr double kC3 = 0x1.01b839a25204ap-96;
+constexpr double kTwoOverPi = pi::TwoOverPiDouble();
+constexpr std::array<double, 3> kHalfPiParts = pi::Doubles<3>(-1, {48, 48, 53}, true);
+constexpr double kC1 = kHalfPiParts[0];
+constexpr double kC2 = kHalfPiParts[1];
+constexpr double kC3 = kHalfPiParts[2];
 constexpr double kSixthHi = 0x1.5555555555555p-3;
 constexpr double kSixthLo = 0x1.5555555555555p-57;
 constexpr double kLowestTrig = 0x1p-20;
@@ -321,10 +324,12 @@ unsigned SinCosFast(const double* hi, const double* lo, const double* table, lon
 // the table (2^-106 relative). atan t >= atan(c)/2 for k >= 1, so the
 // errors stay within 2^-100 relative, and adding pi/2 or pi (pairs within
 // 2^-107) for the quadrant keeps that: far below kRelativeError.
-constexpr double kHalfPiHi = 0x1.921fb54442d18p+0;
-constexpr double kHalfPiLo = 0x1.1a62633145c07p-54;
-constexpr double kPiHi = 0x1.921fb54442d18p+1;
-constexpr double kPiLo = 0x1.1a62633145c07p-53;
+constexpr std::array<double, 2> kHalfPiPair = pi::Doubles<2>(-1, {53, 53}, false);
+constexpr std::array<double, 2> kPiPair = pi::Doubles<2>(0, {53, 53}, false);
+constexpr double kHalfPiHi = kHalfPiPair[0];
+constexpr double kHalfPiLo = kHalfPiPair[1];
+constexpr double kPiHi = kPiPair[0];
+constexpr double kPiLo = kPiPair[1];
 constexpr double kThirdHi = 0x1.5555555555555p-2;
 constexpr double kThirdLo = 0x1.5555555555555p-56;
 constexpr double kLowestComponent = 0x1p-900;

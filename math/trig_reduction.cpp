@@ -1,6 +1,7 @@
 #include "math/trig_reduction.h"
 
 #include "math/extended_bits.h"
+#include "math/pi.h"
 
 #include <array>
 #include <cmath>
@@ -13,9 +14,7 @@ constexpr int kProductLimbs = 8;
 using Product = std::array<std::uint64_t, kProductLimbs>;  // least significant first
 
 // 2/pi = sum of kTwoOverPi[i] 2^(-64 (i + 1)), truncated after 448 bits.
-constexpr std::array<std::uint64_t, 7> kTwoOverPi = {
-    0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041, 0xfe5163abdebbc561,
-    0xb7246e3a424dd2e0, 0x06492eea09d1921c, 0xfe1deb1cb129a73e};
+constexpr std::array<std::uint64_t, 7> kTwoOverPi = pi::kTwoOverPiWords;
 
 // The 64 bits of p whose highest is bit number top (bits outside p are 0).
 std::uint64_t Bits(const Product& p, int top) {

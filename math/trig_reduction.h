@@ -4,6 +4,7 @@
 #include "math/extended.h"
 #include "math/extended_bits.h"
 #include "math/fixed128.h"
+#include "math/pi.h"
 #include "math/wide_fixed.h"
 
 // Reduction of a trigonometric argument modulo pi/2.
@@ -55,15 +56,15 @@ FixedReduction ReduceLargeToFixed(long double x);
 
 namespace detail {
 
-inline constexpr std::uint64_t kQuarterPiMantissa = 0xc90fdaa22168c234;  // of pi/4 in [1/2, 1), truncated
-inline constexpr int kShortReductionExponents = 11;         // x < 2^11
+// pi/4's mantissa in [1/2, 1), truncated.
+inline constexpr std::uint64_t kQuarterPiMantissa = pi::Fixed64(62, false);
+inline constexpr int kShortReductionExponents = 11;  // x < 2^11
 // 2/pi = (kTwoOverPi0 + kTwoOverPi1 2^-64 + kTwoOverPi2 2^-128) 2^-64, truncated.
-inline constexpr std::uint64_t kTwoOverPi0 = 0xa2f9836e4e441529;
-inline constexpr std::uint64_t kTwoOverPi1 = 0xfc2757d1f534ddc0;
-inline constexpr std::uint64_t kTwoOverPi2 = 0xdb6295993c439041;
+inline constexpr std::uint64_t kTwoOverPi0 = pi::kTwoOverPiWords[0];
+inline constexpr std::uint64_t kTwoOverPi1 = pi::kTwoOverPiWords[1];
+inline constexpr std::uint64_t kTwoOverPi2 = pi::kTwoOverPiWords[2];
 // pi/2 2^127, truncated.
-inline constexpr Uint128 kHalfPi128 =
-    (static_cast<Uint128>(0xc90fdaa22168c234) << 64) | 0xc4c6628b80dc1cd1;
+inline constexpr Uint128 kHalfPi128 = pi::Fixed128(126, false);
 
 // r = |f| pi/2 for |f| = F 2^-(128 + lz), F's top bit set.
 inline void TimesHalfPi(Uint128 f, int lz, FixedReduction& red) {
