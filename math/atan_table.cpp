@@ -1,4 +1,5 @@
 #include "math/atan_kernel.h"
+#include "math/pi.h"
 
 namespace distbearing::math {
 
@@ -517,7 +518,7 @@ const std::array<std::array<std::uint64_t, 2>, 513> kArcTanTable = {{
     {{0x3213d2968866662d, 0x5afd1f54641fe25c}},  // 509
     {{0x3223e6a333067627, 0x5d141db7ea4354c3}},  // 510
     {{0x3233f2a7ddaf92b4, 0xa9cda246fda9f5d8}},  // 511
-    {{0x3243f6a8885a308d, 0x313198a2e0370734}},  // 512
+    pi::Fixed<2>(kArcTanScale - 2, true),  // 512: pi/4
 }};
 
 }  // namespace distbearing::math
