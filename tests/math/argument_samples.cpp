@@ -12,8 +12,6 @@ namespace distbearing::math::test {
 namespace {
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
-const Quad kQuadHalfPi =
-    static_cast<Quad>(0xc90fdaa22168c235p-63L) + static_cast<Quad>(-0xece675d1fc8f8cbbp-129L);
 
 // For each binary exponent e, the long double m 2^e (2^63 <= m < 2^64)
 // closest to a multiple of pi/2, where one lies in that binade: the

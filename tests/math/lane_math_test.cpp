@@ -40,9 +40,6 @@ constexpr int kRandomGroups = 10000;
 // a reduced latitude and the longitude differences, with a margin.
 constexpr double kAngleBound = 13;
 
-const Quad kQuadHalfPi =
-    static_cast<Quad>(0xc90fdaa22168c235p-63L) + static_cast<Quad>(-0xece675d1fc8f8cbbp-129L);
-
 std::string Text(long double x) { return Hex(x); }
 std::string Text(double x) {
   char text[64];

@@ -16,6 +16,11 @@ namespace distbearing::math::test {
 
 using Quad = __float128;
 
+// pi/2 to 128 bits, the sum of two long doubles (the tests' own, not the
+// library's math/pi.h).
+inline const Quad kQuadHalfPi =
+    static_cast<Quad>(0xc90fdaa22168c235p-63L) + static_cast<Quad>(-0xece675d1fc8f8cbbp-129L);
+
 // q rounded to long double, when q, taken to be within 2^-104 (relative)
 // of the exact value, decides that rounding; nothing when q lies that
 // close to a midpoint between two long doubles.
