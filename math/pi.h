@@ -188,10 +188,9 @@ constexpr std::array<std::uint64_t, Words> TwoOverPiWords() {
 // bits (floor(2^449 / pi), from P by the division above).
 inline constexpr std::array<std::uint64_t, 7> kTwoOverPiWords = detail::TwoOverPiWords<7>();
 
-// The Words words below and at bit `scale` of pi 2^scale, truncated or
-// rounded to nearest: floor(pi 2^scale) = floor(P 2^(scale - 576)), and
-// the rounding is floor((floor(pi 2^(scale + 1)) + 1) / 2). Most
-// significant word first.
+// pi 2^scale truncated or rounded to nearest, as an integer's lowest Words
+// words, most significant first: floor(pi 2^scale) = floor(P 2^(scale -
+// 576)), and the rounding is floor((floor(pi 2^(scale + 1)) + 1) / 2).
 template <std::size_t Words>
 constexpr std::array<std::uint64_t, Words> Fixed(int scale, bool nearest) {
   using namespace detail;
@@ -211,7 +210,8 @@ constexpr unsigned __int128 Fixed128(int scale, bool nearest) {
 
 // pi 2^exponent as the sum of N doubles of the given significant bits,
 // all but the last truncated (truncate) or each rounded to nearest (a
-// double-double pair is {53, 53}, false).
+// double-double pair is {53, 53}, false); a part rounded up, which would
+// leave a negative rest, is refused.
 template <std::size_t N>
 constexpr std::array<double, N> Doubles(int exponent, const std::array<int, N>& bits,
                                         bool truncate) {
