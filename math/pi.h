@@ -93,22 +93,34 @@ constexpr Big Add(const Big& a, std::uint64_t b) {
   return r;
 }
 
-// floor(2^power / d), by restoring division one bit at a time, starting
-// at the first power of two above d (the quotient's bits above are 0).
-constexpr Big PowerOfTwoOver(int power, const Big& d) {
+// floor(2^power / d) and the remainder, by restoring division one bit at
+// a time from the first power of two above d (the quotient's bits above
+// are 0), in place on the words below 2d, which hold the remainder.
+struct Division {
+  Big quotient;
+  Big rest;
+};
+constexpr Division PowerOfTwoOver(int power, const Big& d) {
   const int length = BitLength(d);
-  const int words = length / 64 + 1;  // the remainder stays below 2d
-  Big quotient{};
-  Big rest{};
-  rest[length / 64] = std::uint64_t{1} << (length % 64);
+  const int words = length / 64 + 1;
+  Division r{};
+  r.rest[length / 64] = std::uint64_t{1} << (length % 64);
   for (int i = power - length; i >= 0; --i) {
-    if (!Less(rest, d, words)) {
-      rest = Subtract(rest, d, words);
-      quotient[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (!Less(r.rest, d, words)) {
+      std::uint64_t borrow = 0;
+      for (int j = 0; j < words; ++j) {
+        const std::uint64_t difference = r.rest[j] - d[j];
+        const std::uint64_t next = (r.rest[j] < d[j] || difference < borrow) ? 1 : 0;
+        r.rest[j] = difference - borrow;
+        borrow = next;
+      }
+      r.quotient[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    rest = ShiftLeft(rest, 1);
+    if (i == 0) break;
+    for (int j = words - 1; j > 0; --j) r.rest[j] = (r.rest[j] << 1) | (r.rest[j - 1] >> 63);
+    r.rest[0] <<= 1;
   }
-  return quotient;
+  return r;
 }
 
 inline constexpr Big kPi = FromWords(kPiWords);
@@ -171,12 +183,15 @@ constexpr std::array<double, N> Parts(Big v, int scale, const std::array<int, N>
   return parts;
 }
 
-// floor(2^(1 + 64 words) / pi) from P: 2^(1 + 64 words + 576) / (P + 1)
-// and / P bracket it, and must agree.
+// floor(2^(1 + 64 words) / pi) from P: with N = 2^(1 + 64 words + 576),
+// floor(N / (P + 1)) and q = floor(N / P) bracket it, and agree when the
+// remainder N - q P is at least q.
 template <std::size_t Words>
 constexpr std::array<std::uint64_t, Words> TwoOverPiWords() {
   const int power = 1 + 64 * static_cast<int>(Words) + kFractionBits;
-  const Big q = Decided(PowerOfTwoOver(power, kPi), PowerOfTwoOver(power, Add(kPi, 1)));
+  const Division division = PowerOfTwoOver(power, kPi);
+  const Big& q = division.quotient;
+  if (Less(division.rest, q)) throw "pi's 576 bits do not decide 2/pi";
   std::array<std::uint64_t, Words> w{};
   for (std::size_t i = 0; i < Words; ++i) w[i] = q[Words - 1 - i];
   return w;
