@@ -4,7 +4,7 @@ rounded to the nearest integer, in 600-bit arithmetic (mpmath); atan 1 is
 pi/4, derived from math/pi.h."""
 import mpmath
 
-from table_rounding import RoundToInteger
+from table_rounding import round_to_integer
 
 ENTRIES = 513
 mpmath.mp.prec = 600
@@ -20,7 +20,7 @@ def main():
     print("// Made by: python3 math/tables/atan_table.py > math/atan_table.cpp")
     print("const std::array<std::array<std::uint64_t, 2>, %d> kArcTanTable = {{" % ENTRIES)
     for k in range(ENTRIES - 1):
-        value = RoundToInteger(mpmath.atan(mpmath.mpf(k) / 512) * 2**126)
+        value = round_to_integer(mpmath.atan(mpmath.mpf(k) / 512) * 2**126)
         print("    {{0x%016x, 0x%016x}},  // %d" % (value >> 64, value & (2**64 - 1), k))
     print("    pi::Fixed<2>(kArcTanScale - 2, true),  // %d: pi/4" % (ENTRIES - 1))
     print("}};")

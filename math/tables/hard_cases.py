@@ -57,12 +57,12 @@ CASES = [
 HEX_FLOAT = re.compile(r"(-?)0x([0-9a-f]*)(?:\.([0-9a-f]*))?p([+-]?[0-9]+)L?$")
 
 
-def Value(literal):
+def value_of(literal):
     """The exact value of a C literal or product of literals of the table."""
     if " * " in literal:
         value = mpmath.mpf(1)
         for factor in literal.split(" * "):
-            value *= Value(factor)
+            value *= value_of(factor)
         return value
     match = HEX_FLOAT.match(literal)
     if match:
@@ -74,7 +74,7 @@ def Value(literal):
     return mpmath.mpf(literal.rstrip("L"))
 
 
-def CheckExtended(value, literal):
+def check_extended(value, literal):
     """Refuses an argument that is not a long double."""
     if value == 0:
         return
@@ -83,7 +83,7 @@ def CheckExtended(value, literal):
         raise SystemExit("%s is not a long double" % literal)
 
 
-def Rounded(value):
+def rounded(value):
     """value rounded to 64 bits, to nearest, ties to even, as a literal (1 as
     itself)."""
     sign = "-" if value < 0 else ""
@@ -102,7 +102,7 @@ def Rounded(value):
     return "%s0x%016xp%dL" % (sign, mantissa, exponent - 64)
 
 
-def Exact(function, arg, x):
+def exact(function, arg, x):
     if function == "kSin":
         return mpmath.sin(arg)
     if function == "kCos":
@@ -135,11 +135,11 @@ inline constexpr HardCase kHardCases[] = {""")
             print("    " + case)
             continue
         function, arg_text, x_text, note = case
-        arg, x = Value(arg_text), Value(x_text)
-        CheckExtended(arg, arg_text)
-        CheckExtended(x, x_text)
+        arg, x = value_of(arg_text), value_of(x_text)
+        check_extended(arg, arg_text)
+        check_extended(x, x_text)
         line = "    {Function::%s, %s, %s, %s}," % (function, arg_text, x_text,
-                                                    Rounded(Exact(function, arg, x)))
+                                                    rounded(exact(function, arg, x)))
         print(line + ("  // " + note if note else ""))
     print("""};
 

@@ -4,13 +4,13 @@ k = 0..201, each rounded to the nearest integer, in 600-bit arithmetic
 (mpmath); a value within 2^-400 of a rounding midpoint stops the run."""
 import mpmath
 
-from table_rounding import RoundToInteger
+from table_rounding import round_to_integer
 
 ENTRIES = 202
 mpmath.mp.prec = 600
 
 
-def Join(value):
+def join(value):
     return "Join(0x%016x, 0x%016x)" % (value >> 64, value & (2**64 - 1))
 
 
@@ -27,10 +27,10 @@ def main():
     print("const std::array<SinCosTableEntry, %d> kSinCosTable = {{" % ENTRIES)
     for k in range(ENTRIES):
         angle = mpmath.mpf(k) / 256
-        sine = RoundToInteger(mpmath.sin(angle) * 2**128)
+        sine = round_to_integer(mpmath.sin(angle) * 2**128)
         # cos 0 = 1 does not fit 128 bits.
-        cosine = 0 if k == 0 else RoundToInteger(mpmath.cos(angle) * 2**128)
-        print("    {%s, %s}," % (Join(sine), Join(cosine)))
+        cosine = 0 if k == 0 else round_to_integer(mpmath.cos(angle) * 2**128)
+        print("    {%s, %s}," % (join(sine), join(cosine)))
     print("}};")
     print()
     print("}  // namespace distbearing::math")

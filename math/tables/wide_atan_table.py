@@ -9,7 +9,7 @@ mpmath.mp.prec = 600
 FRACTION_BITS = 320
 
 
-def Words(value):
+def words(value):
     return [(value >> (64 * i)) & (2**64 - 1) for i in reversed(range(6))]
 
 
@@ -35,7 +35,7 @@ inline constexpr std::array<WideFixed, 9> kArcTanEighths = {{""")
         fraction = scaled - mpmath.floor(scaled)
         if min(fraction, 1 - fraction) < mpmath.mpf(2) ** -200:
             raise SystemExit("atan(%d/8) too close to the truncation's grid" % k)
-        w = Words(int(mpmath.floor(scaled)))
+        w = words(int(mpmath.floor(scaled)))
         print("    {{%d, 0x%016x, 0x%016x, 0x%016x, 0x%016x," % tuple(w[:5]))
         print("      0x%016x}}," % w[5])
     print("    {pi::Fixed<kWideLimbs>(kWideFractionBits - 2, false)},  // atan 1 = pi/4")
