@@ -50,19 +50,27 @@ TEST(Calculate, WithACommaAsDecimalSymbol) {
 }
 
 // The distance from a point to itself is 0, however the point is written.
+// The bearing is then atan2(Y, X) of the azimuth formula with X = sin psi2 -
+// sin psi1 cos 0 = +0 exactly, so only the sign of Y = sin(remote - home)
+// cos psi2 cos psi1 decides it: +0 gives 0; a positive Y gives 90 degrees,
+// a negative one -90 + 360 = 270. rad(360) and rad(720) at extended
+// precision lie just above 2 pi and 4 pi (by 1.0e-19 and 2.0e-19), so
+// their sines are positive; at a pole cos psi is a tiny positive number
+// (the latitude's radians, rounded to double, fall short of pi/2), so the
+// sign is that of sin(remote - home): + for 120, - for -77.
 TEST(Calculate, CoincidentPointsAreZeroApart) {
   const Case cases[] = {
       {{"140.3765", "-25.3", "140.3765", "-25.3"}, "0 km", "0 deg"},
       {{"0", "0", "0", "0"}, "0 km", "0 deg"},
-      {{"10", "20", "370", "20"}, "0 km", "0 deg"},
-      {{"-720", "45", "0", "45"}, "0 km", "0 deg"},
-      {{"0", "90", "120", "90"}, "0 km", "180 deg"},
-      {{"0", "-90", "-77", "-90"}, "0 km", "0 deg"},
+      {{"10", "20", "370", "20"}, "0 km", "90 deg"},
+      {{"-720", "45", "0", "45"}, "0 km", "90 deg"},
+      {{"0", "90", "120", "90"}, "0 km", "90 deg"},
+      {{"0", "-90", "-77", "-90"}, "0 km", "270 deg"},
   };
   for (const Case& c : cases) {
     const ResultTexts r = Calculate(c.texts, ".");
-    EXPECT_EQ(r.distance, c.distance) << c.texts.remoteLong;
-    EXPECT_EQ(r.bearing.substr(r.bearing.size() - 4), " deg");
+    EXPECT_EQ(r.distance, c.distance) << c.texts.homeLong << " " << c.texts.remoteLong;
+    EXPECT_EQ(r.bearing, c.bearing) << c.texts.homeLong << " " << c.texts.remoteLong;
   }
   // Points a few centimetres apart are coincident at this precision; from
   // some ten centimetres on the distance is resolved.
