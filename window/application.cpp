@@ -1,5 +1,6 @@
 #include "window/application.h"
 
+#include <QDirIterator>
 #include <QIcon>
 
 #include "calculator/decimal_symbol.h"
@@ -10,6 +11,13 @@
 
 namespace distbearing::window {
 namespace {
+
+// The window icon at every size embedded under :/distbearing/icons.
+QIcon WindowIcon() {
+  QIcon icon;
+  for (QDirIterator images(QStringLiteral(":/distbearing/icons")); images.hasNext();) icon.addFile(images.next());
+  return icon;
+}
 
 // The program's application object is always a TApplication.
 const TApplication& Instance() {
@@ -22,7 +30,7 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       decimalSeparator_(calculator::UserDecimalSeparator()),
       title_(ApplicationTitle(applicationFilePath())) {
-  setWindowIcon(QIcon(QStringLiteral(":/distbearing/icon-32.png")));
+  setWindowIcon(WindowIcon());
   setDesktopFileName(QStringLiteral(DISTBEARING_APP_ID));
 }
 
