@@ -43,7 +43,7 @@ std::optional<std::string> OptionValue(int argc, char** argv, std::string_view n
 std::vector<std::string> Platforms(int argc, char** argv) {
   std::string list = OptionValue(argc, argv, "platform").value_or(Environment("QT_QPA_PLATFORM"));
   if (list.empty()) {
-    if (!Environment("WAYLAND_DISPLAY").empty() || Environment("XDG_SESSION_TYPE") == "wayland") list = "wayland;";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr || Environment("XDG_SESSION_TYPE") == "wayland") list = "wayland;";
     list += "xcb";
   }
   std::vector<std::string> names;

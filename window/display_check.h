@@ -6,8 +6,9 @@ namespace distbearing::window {
 // reached, decided before the application object exists: Qt aborts when
 // no platform plugin starts. The platforms tried are those Qt tries, in
 // its order: the one given with -platform, else QT_QPA_PLATFORM (a list
-// separated by ";"), else Wayland when WAYLAND_DISPLAY is set or
-// XDG_SESSION_TYPE is "wayland", then X11. A Wayland platform is usable
+// separated by ";"), else Wayland when WAYLAND_DISPLAY is set (even empty:
+// the default socket "wayland-0") or XDG_SESSION_TYPE is "wayland", then
+// X11. A Wayland platform is usable
 // when its compositor's socket accepts a connection; xcb when the X
 // display (-display, else DISPLAY) accepts one, authorisation included;
 // any other platform (offscreen, vnc, eglfs, ...) is left to Qt.

@@ -31,7 +31,8 @@ class FakeCompositor {
     if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
       qFatal("cannot bind %s", bytes.constData());
     if (listening) {
-      ::listen(socket_, 1);
+      // Never accepted: the queue holds every connection the cases make.
+      ::listen(socket_, SOMAXCONN);
     } else {
       ::close(socket_);
       socket_ = -1;
@@ -87,6 +88,8 @@ class DisplayCheckTest : public QObject {
         << QStringList{"WAYLAND_DISPLAY=wayland-dead", "XDG_RUNTIME_DIR=RUNTIME", "DISPLAY=:9876"} << none << false;
     QTest::newRow("no socket of that name")
         << QStringList{"WAYLAND_DISPLAY=wayland-7", "XDG_RUNTIME_DIR=RUNTIME"} << none << false;
+    QTest::newRow("WAYLAND_DISPLAY empty: the default socket")
+        << QStringList{"WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=RUNTIME"} << none << true;
     QTest::newRow("no runtime directory") << QStringList{"WAYLAND_DISPLAY=wayland-1"} << none << false;
     QTest::newRow("a Wayland session, the default socket")
         << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_RUNTIME_DIR=RUNTIME"} << none << true;
