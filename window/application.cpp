@@ -1,5 +1,7 @@
 #include "window/application.h"
 
+#include <cstdlib>
+
 #include <QDirIterator>
 #include <QIcon>
 
@@ -32,6 +34,12 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ApplicationTitle(applicationFilePath())) {
   setWindowIcon(WindowIcon());
   setDesktopFileName(QStringLiteral(DISTBEARING_APP_ID));
+}
+
+int TApplication::Run() {
+  const int code = exec();
+  if (platformName().startsWith(QLatin1String("wayland"))) std::_Exit(code);
+  return code;
 }
 
 const std::string& TApplication::DecimalSeparator() { return Instance().decimalSeparator_; }

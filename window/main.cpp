@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
   distbearing::window::TApplication application(argc, argv);
   distbearing::window::TForm1 form;
   form.show();
-  return application.exec();
+  return application.Run();
 }
