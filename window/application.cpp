@@ -1,5 +1,8 @@
 #include "window/application.h"
 
+#include <cstdlib>
+
+#include <QDirIterator>
 #include <QIcon>
 
 #include "calculator/decimal_symbol.h"
@@ -10,6 +13,13 @@
 
 namespace distbearing::window {
 namespace {
+
+// The window icon at every size embedded under :/distbearing/icons.
+QIcon WindowIcon() {
+  QIcon icon;
+  for (QDirIterator images(QStringLiteral(":/distbearing/icons")); images.hasNext();) icon.addFile(images.next());
+  return icon;
+}
 
 // The program's application object is always a TApplication.
 const TApplication& Instance() {
@@ -22,8 +32,14 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       decimalSeparator_(calculator::UserDecimalSeparator()),
       title_(ApplicationTitle(applicationFilePath())) {
-  setWindowIcon(QIcon(QStringLiteral(":/distbearing/icon-32.png")));
+  setWindowIcon(WindowIcon());
   setDesktopFileName(QStringLiteral(DISTBEARING_APP_ID));
+}
+
+int TApplication::Run() {
+  const int code = exec();
+  if (platformName().startsWith(QLatin1String("wayland"))) std::_Exit(code);
+  return code;
 }
 
 const std::string& TApplication::DecimalSeparator() { return Instance().decimalSeparator_; }

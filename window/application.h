@@ -19,6 +19,13 @@ class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
 
+  // Runs the event loop until the main window closes; returns its exit
+  // code. On Wayland the process ends right there, with that code: Qt
+  // 6.4's Wayland client can deadlock while it disconnects (its two event
+  // threads each wait for the other's read), and the program keeps nothing
+  // that a teardown would save.
+  int Run();
+
   // The decimal symbol of the running application, for reading and
   // writing numbers.
   static const std::string& DecimalSeparator();

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "calculator/calculate.h"
 #include "window/application.h"
 #include "window/screen_placement.h"
@@ -10,8 +13,18 @@
 namespace distbearing::window {
 namespace {
 
-// Where the window opens and its outer size, frame included.
+// Where the window opens and its outer size, frame included, on a screen
+// that holds it.
 constexpr QRect kDesignedFrame(192, 114, 1088, 750);
+
+// The designed frame, brought inside the part of its screen left free for
+// windows (panels and docks excluded) where it does not fit there.
+QRect OpeningFrame() {
+  const QScreen* screen = QGuiApplication::screenAt(kDesignedFrame.topLeft());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return kDesignedFrame;
+  return FrameInside(kDesignedFrame, screen->availableGeometry());
+}
 
 std::string_view View(const QByteArray& bytes) {
   return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -52,7 +65,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Fonts come from the style sheet; polishing now sizes the labels to
   // their captions before the window is first shown.
   ensurePolished();
-  PlaceWithFrame(this, kDesignedFrame);
+  PlaceWithFrame(this, OpeningFrame());
 }
 
 void TForm1::Label1Click() {

@@ -1,5 +1,7 @@
 #include "window/screen_placement.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QMargins>
 #include <QObject>
@@ -52,6 +54,13 @@ void PlaceWithFrame(QWidget* window, const QRect& frame) {
   window->move(frame.topLeft());
   window->resize(frame.size());
   new FrameFitter(window, frame);
+}
+
+QRect FrameInside(const QRect& designed, const QRect& available) {
+  const QSize size = designed.size().boundedTo(available.size());
+  const int left = std::clamp(designed.left(), available.left(), available.left() + available.width() - size.width());
+  const int top = std::clamp(designed.top(), available.top(), available.top() + available.height() - size.height());
+  return {QPoint(left, top), size};
 }
 
 }  // namespace distbearing::window

@@ -13,4 +13,12 @@ namespace distbearing::window {
 // window manager, offscreen) it keeps it.
 void PlaceWithFrame(QWidget* window, const QRect& frame);
 
+// Where a window designed to open with the outer rectangle `designed`
+// opens on a screen whose area free for windows is `available`: at
+// `designed` when that lies wholly inside; otherwise each side is cut to
+// the area's extent (width min(w, W), height min(h, H)) and the frame
+// moved the least distance that brings it inside:
+// left = clamp(x, X, X + W - width), top = clamp(y, Y, Y + H - height).
+QRect FrameInside(const QRect& designed, const QRect& available);
+
 }  // namespace distbearing::window

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -208,6 +209,15 @@ class Form1Test : public QObject {
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form->frameGeometry(), QRect(192, 114, 1088, 750));
     QVERIFY(!form->windowIcon().isNull());
+  }
+
+  // The icon a dock or task switcher shows, drawn at each size it asks for.
+  void windowIconSizes() {
+    QList<QSize> expected;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) expected << QSize(size, size);
+    QList<QSize> offered = form->windowIcon().availableSizes();
+    std::sort(offered.begin(), offered.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(offered, expected);
   }
 
   void controlsStayPutOnResize() {
