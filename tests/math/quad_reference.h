@@ -1,20 +1,35 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <optional>
 
-// The independent reference of the tests: libquadmath's 113-bit functions
-// (within about one unit of their last place). quadmath.h sits in GCC's
-// private include directory, which clang does not search, so the few
-// functions used are declared here.
+// The independent reference of the tests: 113-bit functions (within about
+// one unit of their last place). On x86-64 they are libquadmath's of
+// __float128; quadmath.h sits in GCC's private include directory, which
+// clang does not search, so the few functions used are declared here.
+// Elsewhere (aarch64, riscv64, s390x) long double is that format, and the C
+// library's functions of it serve.
+#if defined(__x86_64__)
 extern "C" {
 __float128 sinq(__float128);
 __float128 cosq(__float128);
 __float128 atan2q(__float128, __float128);
 }
+#else
+static_assert(LDBL_MANT_DIG == 113, "the tests' reference needs a 113-bit long double");
+inline long double sinq(long double x) { return std::sin(x); }
+inline long double cosq(long double x) { return std::cos(x); }
+inline long double atan2q(long double y, long double x) { return std::atan2(y, x); }
+#endif
 
 namespace distbearing::geodesy::math_test {
 
+#if defined(__x86_64__)
 using Quad = __float128;
+#else
+using Quad = long double;
+#endif
 
 // q rounded to long double, when q, taken to be within 2^-104 (relative)
 // of the exact value, decides that rounding; nothing when q lies that
