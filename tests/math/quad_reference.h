@@ -23,7 +23,7 @@ inline long double cosq(long double x) { return std::cos(x); }
 inline long double atan2q(long double y, long double x) { return std::atan2(y, x); }
 #endif
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 
 #if defined(__x86_64__)
 using Quad = __float128;
@@ -36,4 +36,4 @@ using Quad = long double;
 // close to a midpoint between two long doubles.
 std::optional<long double> DecidedRounding(Quad q);
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test
