@@ -50,4 +50,16 @@ inline UnpackedExtended Unpack(long double x) {
   return {m << shift, 1 - kExponentBias - shift, negative};
 }
 
+// Sets x to the value of the given fields: the mantissa, and the sign
+// above the 15-bit biased exponent. The memory image (the ten bytes of the
+// value, then zeros) goes out in one 16-byte store, which an x87 load of x
+// takes its bytes from directly (from two stores it would wait for both to
+// reach the cache), and the value never passes through the x87 registers.
+inline void AssignFields(long double& x, std::uint64_t mantissa, std::uint16_t signAndExponent) {
+  using Image = std::uint64_t __attribute__((vector_size(16)));
+  const Image image = {mantissa, signAndExponent};
+  static_assert(sizeof x == sizeof image);
+  std::memcpy(&x, &image, sizeof x);
+}
+
 }  // namespace distbearing::math

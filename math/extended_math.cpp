@@ -1,9 +1,6 @@
 #include "math/extended_math.h"
 
 #include <cmath>
-#include <cstring>
-
-#include <emmintrin.h>
 
 #include "math/accurate_math.h"
 #include "math/atan_kernel.h"
@@ -37,13 +34,9 @@ template <class Real>
                                                        bool cosine, const FixedValue& v,
                                                        long double& result) {
   const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
-  __m128i bits;
-  if (!fixed::RoundFixedBits(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), bits)) {
+  if (!fixed::RoundFixed(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), result)) {
     result = cosine ? AccurateCosine(x) : AccurateSine(x);
-    return;
   }
-  static_assert(sizeof result == sizeof bits);
-  std::memcpy(&result, &bits, sizeof result);
 }
 
 // The kernel a term needs.

@@ -13,6 +13,10 @@ namespace {
 
 constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
 
+// The vector kernels (math/lane_kernels_avx2.cpp) are built for x86-64
+// only. Everywhere else, and on an x86-64 processor without AVX2 and FMA,
+// every lane is left to the scalar function, which gives the same bits.
+#if defined(__x86_64__)
 // The vector kernels' tables, from the fixed-point ones: v 2^-scale as
 // hi + lo, hi the nearest double and lo the nearest to the rest (within
 // 2^-106 of v in all).
@@ -95,6 +99,7 @@ ArgumentPairs AsPairs(const Lanes<long double>& x, SplitStorage& split) {
   }
   return {split.hi.lane.data(), split.lo.lane.data()};
 }
+#endif
 
 // The lanes the vector kernel left undecided (all of them where it cannot
 // run), each from the scalar function.
@@ -111,6 +116,7 @@ template <class Real>
 Lanes<long double> SineLanes(const Lanes<Real>& x) {
   Lanes<long double> result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     SplitStorage storage;
@@ -118,6 +124,7 @@ Lanes<long double> SineLanes(const Lanes<Real>& x) {
     decided =
         lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = Sine(x[i]); });
   return result;
 }
@@ -126,6 +133,7 @@ template <class Real>
 SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
   SineCosineLanes result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     SplitStorage storage;
@@ -133,6 +141,7 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
     decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
                                        result.sin.lane.data(), result.cos.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) {
     const SineCosine both = SinCos(x[i]);
     result.sin[i] = both.sin;
@@ -151,11 +160,13 @@ SineCosineLanes SinCos(const Lanes<long double>& x) { return SinCosLanes(x); }
 Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
   Lanes<long double> result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
                                         result.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = ArcTan2(y[i], x[i]); });
   return result;
 }
