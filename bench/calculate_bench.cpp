@@ -17,7 +17,7 @@
 #include "calculator/text_to_float.h"
 #include "cli/batch_lines.h"
 #include "geodesy/great_ellipse.h"
-#include "geodesy/lanes.h"
+#include "math/lanes.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ void CalcDistAndBearingLanes(benchmark::State& state) {
   const std::vector<Pair>& pairs = Pairs();
   std::size_t i = 0;
   for (auto _ : state) {
-    geodesy::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
-    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane) {
+    math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+    for (std::size_t lane = 0; lane < math::kLaneCount; ++lane) {
       const Pair& p = pairs[(i + lane) & (kPairCount - 1)];
       homeLong[lane] = p.homeLong;
       homeLat[lane] = p.homeLat;
@@ -158,9 +158,9 @@ void CalcDistAndBearingLanes(benchmark::State& state) {
       remoteLat[lane] = p.remoteLat;
     }
     benchmark::DoNotOptimize(geodesy::CalcDistAndBearing(homeLong, homeLat, remoteLong, remoteLat));
-    i = (i + geodesy::kLaneCount) & (kPairCount - 1);
+    i = (i + math::kLaneCount) & (kPairCount - 1);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(geodesy::kLaneCount));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(math::kLaneCount));
 }
 BENCHMARK(CalcDistAndBearingLanes);
 
@@ -169,9 +169,9 @@ BENCHMARK(CalcDistAndBearingLanes);
 void BatchLines(benchmark::State& state) {
   const std::vector<Pair>& pairs = Pairs();
   std::vector<std::string> groups;
-  for (std::size_t i = 0; i < kPairCount; i += geodesy::kLaneCount) {
+  for (std::size_t i = 0; i < kPairCount; i += math::kLaneCount) {
     std::string group;
-    for (std::size_t lane = 0; lane < geodesy::kLaneCount; ++lane)
+    for (std::size_t lane = 0; lane < math::kLaneCount; ++lane)
       group += pairs[i + lane].line + "\n";
     groups.push_back(group);
   }
@@ -182,7 +182,7 @@ void BatchLines(benchmark::State& state) {
     benchmark::DoNotOptimize(cli::AppendResultLines(groups[i], 1, ".", out));
     i = (i + 1) % groups.size();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(geodesy::kLaneCount));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(math::kLaneCount));
 }
 BENCHMARK(BatchLines);
 

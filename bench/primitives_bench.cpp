@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "geodesy/extended_math.h"
-#include "geodesy/lane_math.h"
+#include "math/extended_math.h"
+#include "math/lane_math.h"
 
 namespace {
 
-using namespace distbearing::geodesy;
+using namespace distbearing::math;
 
 // Arguments cycled through by every benchmark: a power of two, small
 // enough to stay in the cache.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 // Exact decimal-to-extended roundings that the text-to-number rule is built
 // from: each gives the exact value rounded once to the 64-bit mantissa, to

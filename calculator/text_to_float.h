@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 namespace distbearing::calculator {
 

@@ -92,7 +92,7 @@ class LineGroup {
   LineGroup(std::string_view separator, const BatchComputation& computation)
       : separator_(separator), computation_(computation) {}
 
-  bool Full() const { return size_ == geodesy::kLaneCount; }
+  bool Full() const { return size_ == math::kLaneCount; }
   bool AllSucceeded() const { return allSucceeded_; }
 
   void Add(std::string_view line, std::uint64_t lineNumber) {
@@ -115,8 +115,8 @@ class LineGroup {
       return;
     }
     // Lanes without a converted line of their own repeat the first one.
-    geodesy::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
-    for (std::size_t i = 0; i < geodesy::kLaneCount; ++i) {
+    math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+    for (std::size_t i = 0; i < math::kLaneCount; ++i) {
       const calculator::Coordinates& c =
           i < size_ && entries_[i].converted ? entries_[i].coordinates : first->coordinates;
       homeLong[i] = c.HomeLong;
@@ -153,7 +153,7 @@ class LineGroup {
 
   const std::string_view separator_;
   const BatchComputation& computation_;
-  std::array<Entry, geodesy::kLaneCount> entries_;
+  std::array<Entry, math::kLaneCount> entries_;
   std::size_t size_ = 0;
   bool allSucceeded_ = true;
 };
@@ -176,8 +176,8 @@ std::size_t SplitFields(std::string_view line, LineFields& fields) {
 
 const BatchComputation kGreatEllipse = {
     static_cast<geodesy::DistanceAndBearingLanes (*)(
-        const geodesy::Lanes<double>&, const geodesy::Lanes<double>&,
-        const geodesy::Lanes<double>&, const geodesy::Lanes<double>&)>(
+        const math::Lanes<double>&, const math::Lanes<double>&,
+        const math::Lanes<double>&, const math::Lanes<double>&)>(
         geodesy::CalcDistAndBearing),
     static_cast<geodesy::DistanceAndBearing (*)(double, double, double, double)>(
         geodesy::CalcDistAndBearing)};

@@ -34,10 +34,10 @@ bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
 // pair, for each line of a group whose lane computation raised. Both raise
 // the arithmetic faults as errors.
 struct BatchComputation {
-  geodesy::DistanceAndBearingLanes (*lanes)(const geodesy::Lanes<double>& HomeLong,
-                                            const geodesy::Lanes<double>& HomeLat,
-                                            const geodesy::Lanes<double>& RemoteLong,
-                                            const geodesy::Lanes<double>& RemoteLat);
+  geodesy::DistanceAndBearingLanes (*lanes)(const math::Lanes<double>& HomeLong,
+                                            const math::Lanes<double>& HomeLat,
+                                            const math::Lanes<double>& RemoteLong,
+                                            const math::Lanes<double>& RemoteLat);
   geodesy::DistanceAndBearing (*one)(double HomeLong, double HomeLat, double RemoteLong,
                                      double RemoteLat);
 };

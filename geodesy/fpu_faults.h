@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geodesy/extended.h"
-#include "geodesy/extended_math.h"
+#include "math/extended.h"
+#include "math/extended_math.h"
 
 // The arithmetic runs as if the invalid-operation, division-by-zero and
 // overflow faults were enabled: each of these operations raises the error
@@ -37,7 +37,7 @@ inline long double Divide(long double numerator, long double denominator) {
 // Square root at extended precision; a negative argument raises EInvalidOp.
 inline long double CheckedSqrt(long double value) {
   if (value < 0) [[unlikely]] RaiseInvalidOp();
-  return SquareRoot(value);
+  return math::SquareRoot(value);
 }
 
 }  // namespace distbearing::geodesy

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
-#include "geodesy/extended_math.h"
 #include "geodesy/fpu_faults.h"
 #include "geodesy/lane_arithmetic.h"
-#include "geodesy/lane_math.h"
+#include "math/extended_math.h"
+#include "math/lane_math.h"
 
 namespace distbearing::geodesy {
 namespace {
+
+using math::ArcTan2;
+using math::Sine;
+using math::SinCos;
 
 // Every expression below is evaluated in long double (64-bit mantissa) and
 // rounded to double, through Store, exactly where a value is assigned to a
@@ -110,7 +114,8 @@ struct Arc {
 template <class Double>
 Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Double& RemoteLong,
                        const Double& RemoteLat) {
-  using std::fabs;
+  using std::fabs;     // for a scalar
+  using geodesy::fabs;  // for lanes (lane_arithmetic.h)
   WorkingState<Double> s;
 
   // 1. K = b^2/a^2 = 1 - e^2 turns tan(geodetic) into tan(geocentric).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geodesy/lanes.h"
+#include "math/lanes.h"
 
 // Distance and initial bearing between two positions on the ellipsoid of
 // revolution with radii 6378 km (equatorial) and 6356 km (polar), along the
@@ -28,18 +28,18 @@ DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
                                       double RemoteLong, double RemoteLat);
 
 struct DistanceAndBearingLanes {
-  Lanes<double> distance;
-  Lanes<double> bearing;
+  math::Lanes<double> distance;
+  math::Lanes<double> bearing;
 };
 
-// CalcDistAndBearing for kLaneCount pairs at once: in each lane the values
+// CalcDistAndBearing for math::kLaneCount pairs at once: in each lane the values
 // the scalar CalcDistAndBearing gives for that lane's pair, bit for bit.
 // When any lane faults it raises an error, which may be any faulting lane's;
 // the caller then computes the lanes one by one with the scalar function to
 // get each one's own result or error.
-DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
-                                           const Lanes<double>& HomeLat,
-                                           const Lanes<double>& RemoteLong,
-                                           const Lanes<double>& RemoteLat);
+DistanceAndBearingLanes CalcDistAndBearing(const math::Lanes<double>& HomeLong,
+                                           const math::Lanes<double>& HomeLat,
+                                           const math::Lanes<double>& RemoteLong,
+                                           const math::Lanes<double>& RemoteLat);
 
 }  // namespace distbearing::geodesy

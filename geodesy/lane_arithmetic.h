@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "geodesy/fpu_faults.h"
-#include "geodesy/lanes.h"
+#include "math/extended_math.h"
+#include "math/lanes.h"
 
 // Element-wise arithmetic on Lanes, so that one formula serves a scalar and
 // kLaneCount independent evaluations. Each lane undergoes exactly the scalar
@@ -14,6 +15,11 @@
 // and its rounding, in the order the expression gives: no operation is
 // reassociated or fused, and a value is rounded to double only by Store.
 namespace distbearing::geodesy {
+
+using math::kLaneCount;
+using math::Lanes;
+// The scalar square root, overloaded below for lanes.
+using math::SquareRoot;
 
 template <class T>
 struct IsLanes : std::false_type {};

@@ -13,7 +13,7 @@
 namespace distbearing::cli {
 namespace {
 
-using geodesy::kLaneCount;
+using math::kLaneCount;
 
 // The lines' output taken one line at a time, numbered from `firstLineNumber`.
 std::string LineByLine(const std::vector<std::string>& lines, std::uint64_t firstLineNumber,
@@ -110,10 +110,10 @@ TEST(AppendResultLines, RandomMixesGiveTheLineByLineOutput) {
 constexpr double kFaulting = 999;
 int laneCalls = 0;
 
-geodesy::DistanceAndBearingLanes FaultingLanes(const geodesy::Lanes<double>& homeLong,
-                                               const geodesy::Lanes<double>& homeLat,
-                                               const geodesy::Lanes<double>& remoteLong,
-                                               const geodesy::Lanes<double>& remoteLat) {
+geodesy::DistanceAndBearingLanes FaultingLanes(const math::Lanes<double>& homeLong,
+                                               const math::Lanes<double>& homeLat,
+                                               const math::Lanes<double>& remoteLong,
+                                               const math::Lanes<double>& remoteLat) {
   ++laneCalls;
   for (std::size_t i = 0; i < kLaneCount; ++i)
     if (homeLong[i] == kFaulting) throw EZeroDivide();
@@ -162,9 +162,9 @@ TEST(AppendResultLines, ALaneFaultOfNoLineLeavesEveryLineItsResult) {
   bool expectedSuccess;
   const std::string expected = LineByLine(lines, 1, expectedSuccess);
   const BatchComputation laneAlwaysFaults = {
-      [](const geodesy::Lanes<double>&, const geodesy::Lanes<double>&,
-         const geodesy::Lanes<double>&,
-         const geodesy::Lanes<double>&) -> geodesy::DistanceAndBearingLanes {
+      [](const math::Lanes<double>&, const math::Lanes<double>&,
+         const math::Lanes<double>&,
+         const math::Lanes<double>&) -> geodesy::DistanceAndBearingLanes {
         throw EOverflow();
       },
       kGreatEllipse.one};

@@ -8,7 +8,7 @@
 
 #include "tests/math/quad_reference.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -197,4 +197,4 @@ std::vector<Pair> PairFamily(int index, int count) {
   return values;
 }
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -8,7 +8,7 @@
 // Families of arguments for the primitives, each reproducible from its
 // seed: random ones spread over the magnitudes that occur, and adversarial
 // ones close to where the reduction cancels or the kernels switch.
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 
 // A long double with a random 64-bit mantissa, magnitude in
 // [2^lowest, 2^(highest + 1)) with uniformly drawn exponent, random sign.
@@ -27,4 +27,4 @@ int PairFamilyCount();
 std::string PairFamilyName(int index);
 std::vector<std::pair<long double, long double>> PairFamily(int index, int count);
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/extended_math.h"
+#include "math/extended_math.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/rounding_check.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 using DoubleLimits = std::numeric_limits<double>;
@@ -68,4 +68,4 @@ TEST(DoubleEntryPoints, GiveTheLongDoubleResults) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/extended_math.h"
+#include "math/extended_math.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/rounding_check.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -121,4 +121,4 @@ TEST(FaultFlags, NoPrimitiveRaisesAFault) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

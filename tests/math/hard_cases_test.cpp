@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/accurate_math.h"
-#include "geodesy/extended_math.h"
+#include "math/accurate_math.h"
+#include "math/extended_math.h"
 #include "tests/math/rounding_check.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 enum class Function { kSin, kCos, kArcTan2 };
@@ -91,4 +91,4 @@ TEST(HardCases, AreCorrectlyRounded) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

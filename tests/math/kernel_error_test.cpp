@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/atan_kernel.h"
-#include "geodesy/sincos_kernel.h"
-#include "geodesy/trig_reduction.h"
+#include "math/atan_kernel.h"
+#include "math/sincos_kernel.h"
+#include "math/trig_reduction.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/rounding_check.h"
 
 // The fast path's error bounds, which Ziv's rounding test relies on,
 // measured against the 113-bit reference (which is 2^34 times finer).
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
@@ -177,4 +177,4 @@ TEST(FastReduction, AgreesWithTheExactReduction) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/extended_math.h"
-#include "geodesy/lane_math.h"
-#include "geodesy/lanes.h"
+#include "math/extended_math.h"
+#include "math/lane_math.h"
+#include "math/lanes.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/quad_reference.h"
 #include "tests/math/rounding_check.h"
@@ -25,7 +25,7 @@
 // A vector path decides most lanes and hands the others to the scalar
 // functions, so each argument is tried in every lane, next to arguments of
 // the other kind, and on every subset of lanes.
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 using DoubleLimits = std::numeric_limits<double>;
@@ -447,4 +447,4 @@ TEST(LaneArcTan2, EdgePairsMatchInEveryLane) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 
 std::optional<long double> DecidedRounding(Quad q) {
   const auto r = static_cast<long double>(q);  // rounded once, to nearest
@@ -19,4 +19,4 @@ std::optional<long double> DecidedRounding(Quad q) {
   return r;
 }
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

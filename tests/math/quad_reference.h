@@ -12,7 +12,7 @@ __float128 cosq(__float128);
 __float128 atan2q(__float128, __float128);
 }
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 
 using Quad = __float128;
 
@@ -21,4 +21,4 @@ using Quad = __float128;
 // close to a midpoint between two long doubles.
 std::optional<long double> DecidedRounding(Quad q);
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -8,7 +8,7 @@
 
 #include "tests/math/quad_reference.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 
 inline std::string Hex(long double x) {
   char text[64];
@@ -42,4 +42,4 @@ void ExpectCorrectlyRounded(What what, long double value, Quad reference, Accura
   }
 }
 
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/accurate_math.h"
-#include "geodesy/extended_math.h"
+#include "math/accurate_math.h"
+#include "math/extended_math.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/rounding_check.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 constexpr int kPerFamily = 100000;
@@ -66,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SineCosineFamily,
                          ::testing::Range(0, TrigFamilyCount()), FamilyName);
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

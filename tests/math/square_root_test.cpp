@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy/extended_math.h"
-#include "geodesy/wide_fixed.h"
+#include "math/extended_math.h"
+#include "math/wide_fixed.h"
 #include "tests/math/argument_samples.h"
 #include "tests/math/rounding_check.h"
 
-namespace distbearing::geodesy::math_test {
+namespace distbearing::math::test {
 namespace {
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -63,4 +63,4 @@ TEST(SquareRoot, ExactSquaresAndSpecialValues) {
 }
 
 }  // namespace
-}  // namespace distbearing::geodesy::math_test
+}  // namespace distbearing::math::test

@@ -1,6 +1,6 @@
-#include "geodesy/atan_kernel.h"
+#include "math/atan_kernel.h"
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 // atan(k/512) 2^126 for k = 0..512, rounded to nearest (computed in
 // 80-digit decimal arithmetic).
@@ -520,4 +520,4 @@ const std::array<std::array<std::uint64_t, 2>, 513> kArcTanTable = {{
     {{0x3243f6a8885a308d, 0x313198a2e0370734}},  // 512
 }};
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,6 +1,6 @@
-#include "geodesy/sincos_kernel.h"
+#include "math/sincos_kernel.h"
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 using fixed::Join;
 
@@ -211,4 +211,4 @@ const std::array<SinCosTableEntry, 202> kSinCosTable = {{
     {Join(0xb4f9bcf80226bbb1, 0x3a53f0b09f0d41d6), Join(0xb51028be364a834d, 0xfa0b372e4974fe40)},
 }};
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,20 +1,20 @@
-#include "geodesy/extended_math.h"
+#include "math/extended_math.h"
 
 #include <cmath>
 #include <cstring>
 
 #include <emmintrin.h>
 
-#include "geodesy/accurate_math.h"
-#include "geodesy/atan_kernel.h"
-#include "geodesy/double_bits.h"
-#include "geodesy/extended_bits.h"
-#include "geodesy/extended_pair.h"
-#include "geodesy/fixed128.h"
-#include "geodesy/sincos_kernel.h"
-#include "geodesy/trig_reduction.h"
+#include "math/accurate_math.h"
+#include "math/atan_kernel.h"
+#include "math/double_bits.h"
+#include "math/extended_bits.h"
+#include "math/extended_pair.h"
+#include "math/fixed128.h"
+#include "math/sincos_kernel.h"
+#include "math/trig_reduction.h"
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 namespace {
 
 // Below 2^-32 in magnitude sin x rounds to x and cos x to 1: |sin x - x| <
@@ -187,4 +187,4 @@ long double ArcTan2(double y, double x) {
   return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

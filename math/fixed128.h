@@ -5,9 +5,9 @@
 
 #include <emmintrin.h>
 
-#include "geodesy/extended.h"
-#include "geodesy/extended_bits.h"
-#include "geodesy/wide_fixed.h"
+#include "math/extended.h"
+#include "math/extended_bits.h"
+#include "math/wide_fixed.h"
 
 // 128-bit unsigned fixed point for the fast paths of the elementary
 // functions: 64x64 -> 128-bit integer products are short instructions,
@@ -15,7 +15,7 @@
 // be carried with twice its precision and rounded to it exactly.
 // (Qualified by their namespace: other kernels have helpers of the same
 // names.)
-namespace distbearing::geodesy::fixed {
+namespace distbearing::math::fixed {
 
 inline constexpr std::uint64_t High(Uint128 a) { return static_cast<std::uint64_t>(a >> 64); }
 inline constexpr std::uint64_t Low(Uint128 a) { return static_cast<std::uint64_t>(a); }
@@ -81,4 +81,4 @@ inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
   return true;
 }
 
-}  // namespace distbearing::geodesy::fixed
+}  // namespace distbearing::math::fixed

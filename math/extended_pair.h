@@ -1,13 +1,13 @@
 #pragma once
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 // An exact product of two long doubles as the unevaluated sum hi + lo,
 // for finite operands away from overflow and underflow: x87 has no fused
 // multiply-add, so the factors are split (Veltkamp) and multiplied out
 // (Dekker), exactly because the 64-bit mantissa splits into two halves of
 // 32 bits.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 struct ExtendedPair {
   long double hi = 0;
@@ -32,4 +32,4 @@ inline ExtendedPair TwoProduct(long double a, long double b) {
   return {p, e};
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,6 +1,6 @@
 #pragma once
 
-// The vector fast paths behind geodesy/lane_math.cpp, four lanes in one
+// The vector fast paths behind math/lane_math.cpp, four lanes in one
 // AVX2 register, in double-double arithmetic with fused multiply-adds.
 // They are compiled for AVX2 and FMA and called only on a processor that
 // has both; their file uses no inline function or template shared with the
@@ -10,7 +10,7 @@
 // Each kernel writes, for the lanes it decides, the correctly rounded long
 // double, and returns the mask of those lanes (bit i for lane i); the other
 // lanes' results are unspecified and are left to the scalar functions.
-namespace distbearing::geodesy::lane_kernels {
+namespace distbearing::math::lane_kernels {
 
 // sin(k/256) and cos(k/256) for k = 0..201 as double-double pairs, four
 // doubles an entry: sine high and low, cosine high and low.
@@ -27,4 +27,4 @@ unsigned SinCosFast(const double* hi, const double* lo, const double* table, lon
 // atan2(y[i], x[i]).
 unsigned ArcTan2Fast(const double* y, const double* x, const double* table, long double* angle);
 
-}  // namespace distbearing::geodesy::lane_kernels
+}  // namespace distbearing::math::lane_kernels

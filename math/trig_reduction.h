@@ -1,13 +1,13 @@
 #pragma once
 
-#include "geodesy/double_bits.h"
-#include "geodesy/extended.h"
-#include "geodesy/extended_bits.h"
-#include "geodesy/fixed128.h"
-#include "geodesy/wide_fixed.h"
+#include "math/double_bits.h"
+#include "math/extended.h"
+#include "math/extended_bits.h"
+#include "math/fixed128.h"
+#include "math/wide_fixed.h"
 
 // Reduction of a trigonometric argument modulo pi/2.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 // x 2/pi = n + f for 0 < x < 2^63, n the nearest integer and |f| <= 1/2,
 // so that x = n pi/2 + f pi/2.
@@ -137,4 +137,4 @@ inline TrigTerm SineTerm(unsigned quadrant, bool negative) {
   return {odd, negate};
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 // Direct access to the fields of an x87 extended value (a 64-bit mantissa
 // with explicit leading bit, then 15 bits of biased exponent and the sign),
 // for the fast paths that work on the mantissa in integer registers: the
 // library's frexp and ilogb are calls.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 inline constexpr int kExponentBias = 16383;
 
@@ -50,4 +50,4 @@ inline UnpackedExtended Unpack(long double x) {
   return {m << shift, 1 - kExponentBias - shift, negative};
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

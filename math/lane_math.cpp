@@ -1,14 +1,14 @@
-#include "geodesy/lane_math.h"
+#include "math/lane_math.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "geodesy/atan_kernel.h"
-#include "geodesy/lane_kernels.h"
-#include "geodesy/sincos_kernel.h"
+#include "math/atan_kernel.h"
+#include "math/lane_kernels.h"
+#include "math/sincos_kernel.h"
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 namespace {
 
 constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
@@ -160,4 +160,4 @@ Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
   return result;
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 // The slow, accurate path of the elementary functions: evaluated in
-// 384-bit fixed point (geodesy/wide_fixed.h) and rounded once, for the
+// 384-bit fixed point (math/wide_fixed.h) and rounded once, for the
 // arguments whose fast result lies too close to a rounding boundary.
 //
 // The value rounded is within 2^-300 (relative) of the exact one. Whether
@@ -11,7 +11,7 @@
 // a wide margin for all that are known: the exact value of these
 // functions at a long double (or a pair of them) is expected to come no
 // closer than about 2^-(64 + 150) to a rounding midpoint.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 // sin x and cos x for 2^-32 <= |x| < 2^63.
 long double AccurateSine(long double x);
@@ -21,4 +21,4 @@ long double AccurateCosine(long double x);
 // [2^-72, 2^72].
 long double AccurateArcTan2(long double y, long double x);
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geodesy/extended_math.h"
-#include "geodesy/lanes.h"
+#include "math/extended_math.h"
+#include "math/lanes.h"
 
 // The elementary functions of extended_math.h for kLaneCount arguments at
 // once: in each lane exactly the value the function gives for that lane's
@@ -9,7 +9,7 @@
 // and FMA the common arguments go through a vector fast path in
 // double-double arithmetic, with its own error bound and Ziv's test; a lane
 // it cannot decide, and every lane elsewhere, takes the scalar function.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 struct SineCosineLanes {
   Lanes<long double> sin;
@@ -22,4 +22,4 @@ SineCosineLanes SinCos(const Lanes<double>& x);
 SineCosineLanes SinCos(const Lanes<long double>& x);
 Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x);
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "geodesy/extended.h"
+#include "math/extended.h"
 
 // The elementary functions of the computation, at extended precision, each
 // correctly rounded: the exact value rounded once to the nearest long
 // double (64-bit mantissa, ties to even), the same with every compiler and
 // optimisation level. A fast path in 128-bit integer fixed point gives the
-// value within a stated error bound (geodesy/sincos_kernel.h,
-// geodesy/atan_kernel.h) and Ziv's test decides the rounding from its bits;
+// value within a stated error bound (math/sincos_kernel.h,
+// math/atan_kernel.h) and Ziv's test decides the rounding from its bits;
 // the rare undecided cases are evaluated in 384-bit fixed point
-// (geodesy/accurate_math.h).
-namespace distbearing::geodesy {
+// (math/accurate_math.h).
+namespace distbearing::math {
 
 // Arguments of this magnitude or more have sine and cosine 0, as the x87
 // instructions leave them unreduced.
@@ -45,4 +45,4 @@ long double ArcTan2(double y, double x);  // the same, arguments in registers
 // correctly rounded).
 inline long double SquareRoot(long double x) { return std::sqrt(x); }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -1,12 +1,12 @@
-#include "geodesy/accurate_math.h"
+#include "math/accurate_math.h"
 
 #include <array>
 #include <cmath>
 
-#include "geodesy/trig_reduction.h"
-#include "geodesy/wide_fixed.h"
+#include "math/trig_reduction.h"
+#include "math/wide_fixed.h"
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 namespace {
 
 // pi/2, pi and atan(k/8) for k = 0..8, truncated after 320 fraction bits.
@@ -112,4 +112,4 @@ long double AccurateArcTan2(long double y, long double x) {
   return y < 0 ? -value : value;
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

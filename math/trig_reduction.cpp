@@ -1,12 +1,12 @@
-#include "geodesy/trig_reduction.h"
+#include "math/trig_reduction.h"
 
-#include "geodesy/extended_bits.h"
+#include "math/extended_bits.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 namespace {
 
 constexpr int kProductLimbs = 8;
@@ -95,4 +95,4 @@ QuadrantReduction ReduceQuadrant(long double x) {
   return r;
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 // The batch computation runs this many independent evaluations side by
 // side, one in each lane.
@@ -29,4 +29,4 @@ struct alignas(32) Lanes {
   constexpr const T& operator[](std::size_t i) const { return lane[i]; }
 };
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

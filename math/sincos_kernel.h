@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geodesy/extended.h"
-#include "geodesy/fixed128.h"
-#include "geodesy/trig_reduction.h"
+#include "math/extended.h"
+#include "math/fixed128.h"
+#include "math/trig_reduction.h"
 
 // The fast kernels of sine and cosine on a reduced argument
 // 0 < r <= pi/4 (slightly more: pi/4 rounded up), r = R 2^-(128 + scale),
@@ -34,7 +34,7 @@
 // r^2 from R in 128 bits, c in double: c < 2^-22.3 and the double's
 // 2^-52 give 2^-95 r; left out, r^11/11! < 2^-115 r. With the reduction's
 // error, the result is within kSeriesFormError units of r's.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 inline constexpr std::uint64_t kTableFormError = std::uint64_t{1} << 37;
 inline constexpr std::uint64_t kSeriesFormError = std::uint64_t{1} << 34;
@@ -173,4 +173,4 @@ inline FixedSineCosine SinCosKernel(const FixedReduction& red) {
           detail::CosineFromTable(o)};
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

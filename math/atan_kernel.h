@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geodesy/fixed128.h"
+#include "math/fixed128.h"
 
 // The fast kernel of the arc tangent, in integer fixed point with double
 // estimates: base +- atan(a/b) for a = ma 2^-d, b = mb (64-bit mantissas
@@ -32,7 +32,7 @@
 //   2^-126, is within kArcTanErrorUnits (2^25 of them spent).
 // Beside pi/2 and pi, atan t < 2^-10 is shifted into units of 2^-126
 // (within 2^17 of them).
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 // The result's fixed-point scale outside the relative regime, and pi/2
 // and pi in it, rounded.
@@ -162,4 +162,4 @@ inline FixedAngle ArcTanKernel(std::uint64_t ma, std::uint64_t mb, int d, Uint12
   return {base + ((angle ^ minus) - minus), kArcTanScale, kArcTanErrorUnits};
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

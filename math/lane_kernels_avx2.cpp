@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "geodesy/lane_kernels.h"
+#include "math/lane_kernels.h"
 
 // Four lanes of double-double arithmetic: a value is hi + lo with two
 // doubles, and the error-free transformations below give sums and products
@@ -10,7 +10,7 @@
 // far below the result's last bit, which the error bounds beside each
 // kernel add up. Contraction is off project-wide, so a * b + c here is two
 // roundings and the fused forms are written out.
-namespace distbearing::geodesy::lane_kernels {
+namespace distbearing::math::lane_kernels {
 namespace {
 
 using Vec = __m256d;
@@ -394,4 +394,4 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, lo
   return RoundToExtended(value, Less(y, Splat(0)), angle) & LaneMask(valid);
 }
 
-}  // namespace distbearing::geodesy::lane_kernels
+}  // namespace distbearing::math::lane_kernels

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geodesy/extended_bits.h"
+#include "math/extended_bits.h"
 
 // The fields of a double read from its bits, in the form of an extended
-// value's (geodesy/extended_bits.h): the double entry points of the fast
+// value's (math/extended_bits.h): the double entry points of the fast
 // paths take their argument in a register and work on the same mantissa
 // and exponent as for the long double of equal value.
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 inline std::uint64_t DoubleBits(double x) {
   std::uint64_t bits = 0;
@@ -54,4 +54,4 @@ inline std::uint64_t ExtendedMantissa(double x) {
   return (DoubleBits(x) << 11) | (std::uint64_t{1} << 63);
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math

@@ -10,7 +10,7 @@
 //   w[0] + w[1] 2^-64 + ... + w[5] 2^-320,  0 <= value < 2^64.
 // Every operation is exact except Multiply and Divide, which truncate
 // below 2^-320 (an error under 2^-316 each).
-namespace distbearing::geodesy {
+namespace distbearing::math {
 
 inline constexpr int kWideLimbs = 6;
 inline constexpr int kWideFractionBits = 64 * (kWideLimbs - 1);
@@ -192,4 +192,4 @@ inline long double RoundToExtended(const WideFixed& a, int exponent) {
   return std::ldexp(result, exponent - lead);
 }
 
-}  // namespace distbearing::geodesy
+}  // namespace distbearing::math
