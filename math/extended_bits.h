@@ -13,21 +13,21 @@ namespace distbearing::math {
 
 inline constexpr int kExponentBias = 16383;
 
-inline std::uint64_t MantissaBits(long double x) {
+inline std::uint64_t MantissaBits(Extended x) {
   std::uint64_t m = 0;
   std::memcpy(&m, &x, sizeof m);
   return m;
 }
 
 // The biased exponent field: 0 for zeros and subnormals.
-inline int BiasedExponent(long double x) {
+inline int BiasedExponent(Extended x) {
   std::uint16_t e = 0;
   std::memcpy(&e, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof e);
   return e & 0x7fff;
 }
 
 // Neither zero, infinite nor NaN (whose biased exponent is all ones).
-inline bool IsFiniteNonZero(long double x) {
+inline bool IsFiniteNonZero(Extended x) {
   return MantissaBits(x) != 0 && BiasedExponent(x) != 0x7fff;
 }
 
@@ -39,7 +39,7 @@ struct UnpackedExtended {
   bool negative;
 };
 
-inline UnpackedExtended Unpack(long double x) {
+inline UnpackedExtended Unpack(Extended x) {
   std::uint16_t field = 0;
   std::memcpy(&field, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof field);
   const std::uint64_t m = MantissaBits(x);

@@ -11,7 +11,7 @@
 
 // 128-bit unsigned fixed point for the fast paths of the elementary
 // functions: 64x64 -> 128-bit integer products are short instructions,
-// and the mantissa of a long double is a 64-bit integer, so a value can
+// and the mantissa of a Extended is a 64-bit integer, so a value can
 // be carried with twice its precision and rounded to it exactly.
 // (Qualified by their namespace: other kernels have helpers of the same
 // names.)
@@ -45,7 +45,7 @@ inline int LeadingZeros(Uint128 a) {
 // normalisation). Normalised, v's top 64 bits are the candidate mantissa
 // and its low 64 bits say how far the value lies from the midpoint above
 // it; when the whole interval stays on one side of that midpoint, the
-// exact value rounds as v does, and the long double (negated if asked) is
+// exact value rounds as v does, and the Extended (negated if asked) is
 // given as the 16 bytes of its memory image (the ten of the value, then
 // zeros), for a caller that stores it without passing it through the
 // x87 registers.
@@ -69,11 +69,11 @@ inline bool RoundFixedBits(Uint128 v, int scale, std::uint64_t error, bool negat
   return true;
 }
 
-// The same, the long double stored in result. It is written with one
+// The same, the Extended stored in result. It is written with one
 // 16-byte store, which the x87 load of the result can take its bytes from
 // directly (from two stores it would wait for both to reach the cache).
 inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
-                       long double& result) {
+                       Extended& result) {
   __m128i bits;
   if (!RoundFixedBits(v, scale, error, negate, bits)) return false;
   static_assert(sizeof result == sizeof bits);

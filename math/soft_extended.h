@@ -91,10 +91,10 @@ class SoftExtended {
     if (BothNormal(a, b)) [[likely]] return DivideFinite(a.Unpack(), b.Unpack());
     return DivideSpecial(a, b);
   }
-  SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
-  SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
-  SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
-  SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+  constexpr SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+  constexpr SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+  constexpr SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+  constexpr SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   // Ordered comparisons are false when either operand is a NaN (or in an
   // unsupported format); -0 equals +0.
@@ -129,6 +129,21 @@ class SoftExtended {
   constexpr bool IsZero() const { return Biased() == 0 && mantissa_ == 0; }
   // Finite, zeros and subnormals included, in a supported format.
   constexpr bool IsFiniteValue() const { return Biased() != kMaxBiased && IsSupported(); }
+
+  // The exponent of the leading bit, for a finite non-zero value.
+  constexpr int LeadingExponent() const { return Unpack().exponent; }
+
+  // The largest integer not above the value, for a finite value.
+  constexpr SoftExtended Floor() const {
+    if (IsZero()) return *this;
+    const Unpacked u = Unpack();
+    if (u.exponent >= 63) return *this;
+    if (u.exponent < 0) return u.negative ? SoftExtended(-1) : Zero(false);
+    const int fractionBits = 63 - u.exponent;
+    const std::uint64_t integer = u.mantissa >> fractionBits;
+    const bool fraction = (u.mantissa << (64 - fractionBits)) != 0;
+    return FromParts(u.negative, integer + (u.negative && fraction ? 1 : 0), 63);
+  }
 
   // x 2^n rounded once (as the x87's scale instruction does).
   friend constexpr SoftExtended Ldexp(SoftExtended x, int n) {
@@ -440,5 +455,9 @@ class SoftExtended {
   std::uint64_t mantissa_;
   std::uint16_t signExponent_;
 };
+
+// Found by qualified names too.
+SoftExtended Sqrt(SoftExtended x);
+constexpr SoftExtended Ldexp(SoftExtended x, int n);
 
 }  // namespace distbearing::math
