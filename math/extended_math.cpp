@@ -43,7 +43,7 @@ template <class Real>
     return;
   }
   static_assert(sizeof result == sizeof bits);
-  std::memcpy(&result, &bits, sizeof result);
+  std::memcpy(static_cast<void*>(&result), &bits, sizeof result);
 }
 
 // The kernel a term needs.

@@ -77,7 +77,7 @@ inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
   __m128i bits;
   if (!RoundFixedBits(v, scale, error, negate, bits)) return false;
   static_assert(sizeof result == sizeof bits);
-  std::memcpy(&result, &bits, sizeof result);
+  std::memcpy(static_cast<void*>(&result), &bits, sizeof result);
   return true;
 }
 

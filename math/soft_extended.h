@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <concepts>
+#include <limits>
+#include <type_traits>
 #include <cstdint>
 #include <utility>
 
@@ -40,6 +42,20 @@ class SoftExtended {
   constexpr SoftExtended(double x) : SoftExtended(FromDouble(x)) {}
   template <std::integral I>
   constexpr SoftExtended(I x) : SoftExtended(FromInteger(x)) {}
+  // No silent rounding through double from a wider type (long double,
+  // __float128).
+  template <class T>
+    requires(!std::integral<T> && !std::same_as<T, double> && !std::same_as<T, float> &&
+             std::is_convertible_v<T, double>)
+  SoftExtended(T) = delete;
+
+  // +-significand 2^exponent, rounded once.
+  static constexpr SoftExtended FromWide(bool negative, Uint128 significand, int exponent) {
+    if (significand == 0) return Zero(negative);
+    const std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
+    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
+    return Round(negative, exponent + 127 - shift, significand << shift, false);
+  }
 
   // The value with these two fields, as they are stored.
   static constexpr SoftExtended FromFields(std::uint64_t mantissa, std::uint16_t signExponent) {
@@ -461,3 +477,25 @@ SoftExtended Sqrt(SoftExtended x);
 constexpr SoftExtended Ldexp(SoftExtended x, int n);
 
 }  // namespace distbearing::math
+
+// The limits of the format, as for the x87 long double.
+template <>
+class std::numeric_limits<distbearing::math::SoftExtended> {
+  using T = distbearing::math::SoftExtended;
+
+ public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr int digits = 64;
+  static constexpr int max_exponent = 16384;
+  static constexpr int min_exponent = -16381;
+  static constexpr T infinity() { return T::FromFields(T::kIntegerBit, 0x7fff); }
+  static constexpr T quiet_NaN() { return T::FromFields(T::kIntegerBit | T::kQuietBit, 0x7fff); }
+  static constexpr T max() { return T::FromFields(~std::uint64_t{0}, 0x7ffe); }
+  static constexpr T min() { return T::FromFields(T::kIntegerBit, 1); }
+  static constexpr T denorm_min() { return T::FromFields(1, 0); }
+  static constexpr T lowest() { return T::FromFields(~std::uint64_t{0}, 0xfffe); }
+  static constexpr T epsilon() { return T::FromFields(T::kIntegerBit, T::kBias - 63); }
+};
