@@ -8,7 +8,7 @@
 
 // 128-bit unsigned fixed point for the fast paths of the elementary
 // functions: 64x64 -> 128-bit integer products are short instructions,
-// and the mantissa of a long double is a 64-bit integer, so a value can
+// and the mantissa of a Extended is a 64-bit integer, so a value can
 // be carried with twice its precision and rounded to it exactly.
 // (Qualified by their namespace: other kernels have helpers of the same
 // names.)
@@ -42,10 +42,10 @@ inline int LeadingZeros(Uint128 a) {
 // normalisation). Normalised, v's top 64 bits are the candidate mantissa
 // and its low 64 bits say how far the value lies from the midpoint above
 // it; when the whole interval stays on one side of that midpoint, the
-// exact value rounds as v does, and the long double (negated if asked) is
+// exact value rounds as v does, and the Extended (negated if asked) is
 // stored in result from its fields (math/extended_bits.h).
 inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
-                       long double& result) {
+                       Extended& result) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   const int lz = LeadingZeros(v);
   const Uint128 n = v << lz;

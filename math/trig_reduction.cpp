@@ -35,7 +35,7 @@ bool Bit(const Product& p, int i) {
 
 }  // namespace
 
-FixedReduction ReduceLargeToFixed(long double x) {
+FixedReduction ReduceLargeToFixed(Extended x) {
   const QuadrantReduction exact = ReduceQuadrant(x);
   FixedReduction red;
   red.quadrant = exact.quadrant;
@@ -44,7 +44,7 @@ FixedReduction ReduceLargeToFixed(long double x) {
   return red;
 }
 
-QuadrantReduction ReduceQuadrant(long double x) {
+QuadrantReduction ReduceQuadrant(Extended x) {
   // x = m 2^(exponent - 64), x being normal.
   const std::uint64_t m = MantissaBits(x);
   const int exponent = BiasedExponent(x) - kExponentBias + 1;

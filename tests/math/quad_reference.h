@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "math/extended.h"
+
 // The independent reference of the tests: 113-bit functions (within about
 // one unit of their last place). On x86-64 they are libquadmath's of
 // __float128; quadmath.h sits in GCC's private include directory, which
@@ -31,9 +33,14 @@ using Quad = __float128;
 using Quad = long double;
 #endif
 
-// q rounded to long double, when q, taken to be within 2^-104 (relative)
-// of the exact value, decides that rounding; nothing when q lies that
-// close to a midpoint between two long doubles.
-std::optional<long double> DecidedRounding(Quad q);
+// x exactly (113 bits hold every extended value).
+Quad ToQuad(Extended x);
+// q rounded once to the nearest extended value.
+Extended RoundToExtended(Quad q);
+
+// q rounded to an extended value, when q, taken to be within 2^-104
+// (relative) of the exact value, decides that rounding; nothing when q
+// lies that close to a midpoint between two extended values.
+std::optional<Extended> DecidedRounding(Quad q);
 
 }  // namespace distbearing::math::test
