@@ -4,6 +4,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${DISTBEARING_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${DISTBEARING_TRIPLE}-g++)
+# One compiler builds every object, so the notes on how argument passing
+# differs from older GCC versions concern none of them.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 set(CMAKE_FIND_ROOT_PATH /usr/${DISTBEARING_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
