@@ -100,7 +100,7 @@ class SoftExtended {
   friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
   friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
   friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (BothNormal(a, b)) [[likely]] return MultiplyFinite(a.Unpack(), b.Unpack());
+    if (BothNormal(a, b)) [[likely]] return MultiplyNormal(a, b);
     return MultiplySpecial(a, b);
   }
   friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
@@ -254,8 +254,78 @@ class SoftExtended {
   // normalised and rounded once.
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
     if (subtract && !b.IsNaNOrUnsupported()) b.signExponent_ ^= kSignBit;  // a NaN keeps its sign
-    if (BothNormal(a, b)) [[likely]] return AddFinite(a.Unpack(), b.Unpack());
+    if (BothNormal(a, b)) [[likely]] return AddNormal(a, b);
     return AddSpecial(a, b);
+  }
+
+  // The common sums of normal numbers in 64-bit words: the smaller shifted
+  // by d < 64 places into a high word and the 64 bits below it, exactly;
+  // for a difference d >= 2, so that the result moves by one place at
+  // most, and the larger's biased exponent at least 2, so that it stays
+  // normal. The rest go through AddFinite.
+  static constexpr SoftExtended AddNormal(SoftExtended a, SoftExtended b) {
+    if (a.Biased() < b.Biased()) std::swap(a, b);
+    const int d = a.Biased() - b.Biased();
+    const bool same = a.Negative() == b.Negative();
+    if (d >= 64 || (!same && (d < 2 || a.Biased() < 2))) [[unlikely]] return AddFinite(a.Unpack(), b.Unpack());
+    const std::uint64_t high = b.mantissa_ >> d;
+    const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << (64 - d);
+    std::uint64_t mantissa, rest;
+    int biased = a.Biased();
+    bool sticky = false;
+    if (same) {
+      const std::uint64_t sum = a.mantissa_ + high;
+      if (sum < high) {  // carried out: one place right
+        mantissa = (sum >> 1) | kIntegerBit;
+        rest = (sum << 63) | (low >> 1);
+        sticky = (low & 1) != 0;
+        ++biased;
+      } else {
+        mantissa = sum;
+        rest = low;
+      }
+    } else {
+      const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
+      const std::uint64_t below = std::uint64_t{0} - low;
+      if ((difference & kIntegerBit) != 0) {
+        mantissa = difference;
+        rest = below;
+      } else {  // one place left
+        mantissa = (difference << 1) | (below >> 63);
+        rest = below << 1;
+        --biased;
+      }
+    }
+    return RoundNormal(a.Negative(), biased, mantissa, rest, sticky);
+  }
+
+  // +-(mantissa + (rest + f) 2^-64) 2^(biased - kBias - 63) rounded to
+  // nearest, ties to even (f in (0, 1) when sticky, else 0), for a
+  // normalised mantissa and biased >= 1.
+  static constexpr SoftExtended RoundNormal(bool negative, int biased, std::uint64_t mantissa,
+                                            std::uint64_t rest, bool sticky) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (sticky || (mantissa & 1) != 0))) {
+      if (++mantissa == 0) {
+        mantissa = kIntegerBit;
+        ++biased;
+      }
+    }
+    if (biased >= kMaxBiased) [[unlikely]] return Infinity(negative);
+    return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
+  }
+
+  // The product of normal numbers whose result is normal, from the two
+  // words of the exact product; the rest through MultiplyFinite.
+  static constexpr SoftExtended MultiplyNormal(SoftExtended a, SoftExtended b) {
+    const Uint128 p = Uint128{a.mantissa_} * b.mantissa_;
+    const auto high = static_cast<std::uint64_t>(p >> 64);
+    const auto low = static_cast<std::uint64_t>(p);
+    const bool top = (high & kIntegerBit) != 0;
+    const int biased = a.Biased() + b.Biased() - kBias + (top ? 1 : 0);
+    if (biased < 1) [[unlikely]] return MultiplyFinite(a.Unpack(), b.Unpack());
+    return RoundNormal(a.Negative() != b.Negative(), biased, top ? high : (high << 1) | (low >> 63),
+                       top ? low : low << 1, false);
   }
 
   static constexpr SoftExtended AddFinite(Unpacked a, Unpacked b) {
@@ -357,7 +427,9 @@ class SoftExtended {
     const double root = std::sqrt(static_cast<double>(static_cast<std::uint64_t>(n >> 64)) * 0x1p64);
     std::uint64_t s = root >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(root);
     const auto residual = static_cast<__int128>(n - Uint128{s} * s);
-    const double step = static_cast<double>(residual) / (2 * static_cast<double>(s));
+    // |residual| < 2^77: its top bits as a 64-bit integer suffice.
+    const double step = static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * 0x1p16 /
+                        (2 * static_cast<double>(s));
     const __int128 improved = static_cast<__int128>(s) + static_cast<std::int64_t>(step);
     constexpr __int128 kLow = __int128{1} << 63, kHigh = (__int128{1} << 64) - 1;
     s = static_cast<std::uint64_t>(improved < kLow ? kLow : improved > kHigh ? kHigh : improved);
@@ -421,11 +493,24 @@ class SoftExtended {
   static constexpr SoftExtended FromInteger(I x) {
     const bool negative = x < 0;
     const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-    return FromParts(negative, magnitude, 63);
+    if (magnitude == 0) return Zero(false);
+    const int shift = std::countl_zero(magnitude);  // exact: no rounding
+    return FromFields(magnitude << shift,
+                      static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0)));
   }
 
   constexpr double ToDouble() const {
     const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+    // A normal value in the normal double range: the biased exponent less
+    // one, shifted into place, plus the 53 kept bits rounded (ties to
+    // even), whose carry moves the exponent by itself, to infinity too.
+    const std::uint64_t exponentLessOne = static_cast<std::uint64_t>(Biased()) - (kBias - 1022);
+    if (exponentLessOne < 2046 && (mantissa_ & kIntegerBit) != 0) [[likely]] {
+      std::uint64_t kept = mantissa_ >> 11;
+      const std::uint64_t rest = mantissa_ & 0x7ff;
+      kept += (rest + 0x3ff + (kept & 1)) >> 11;
+      return std::bit_cast<double>(sign | ((exponentLessOne << 52) + kept));
+    }
     constexpr std::uint64_t kExponentField = std::uint64_t{0x7ff} << 52;
     if (!IsSupported()) return std::bit_cast<double>(std::uint64_t{0xfff8} << 48);
     if (Biased() == kMaxBiased) {
