@@ -424,9 +424,10 @@ class SoftExtended {
   // a.mantissa 2^63 (when a.mantissa >= b.mantissa) or 2^64, the integer
   // quotient Q = floor(N / b.mantissa) is a mantissa (2^63 <= Q < 2^64):
   // estimated from the doubles' quotient (within 2^12), corrected once
-  // from the exact residual N - Q b.mantissa (to within a unit or two),
-  // then settled by unit steps so that 0 <= residual < b.mantissa, which
-  // decides the rounding. No 128-bit division.
+  // from the exact residual N - Q b.mantissa (the correction's own error
+  // is far below a unit, so the truncated correction lands within one of
+  // Q), then settled by one unit step each way so that 0 <= residual <
+  // b.mantissa, which decides the rounding. No 128-bit division.
   static constexpr SoftExtended DivideNormal(SoftExtended a, SoftExtended b) {
     if (std::is_constant_evaluated()) return DivideFinite(a.Unpack(), b.Unpack());
     const std::uint64_t ma = a.mantissa_, mb = b.mantissa_;
@@ -439,16 +440,15 @@ class SoftExtended {
     // |residual| < 2^77: its top bits as a 64-bit integer suffice.
     const auto r0 = static_cast<__int128>(n - Uint128{q0} * mb);
     const double correction = static_cast<double>(static_cast<std::int64_t>(r0 >> 16)) * 0x1p16 * reciprocal;
+    // Within one of the quotient: one step down or up, without branches.
     __int128 q = static_cast<__int128>(q0) + static_cast<std::int64_t>(correction);
     __int128 r = static_cast<__int128>(n) - q * mb;
-    while (r < 0) {
-      --q;
-      r += mb;
-    }
-    while (r >= static_cast<__int128>(mb)) {
-      ++q;
-      r -= mb;
-    }
+    const bool over = r < 0;
+    q -= over ? 1 : 0;
+    r += over ? mb : 0;
+    const bool under = r >= static_cast<__int128>(mb);
+    q += under ? 1 : 0;
+    r -= under ? mb : 0;
     const auto rest = static_cast<std::uint64_t>(r);
     // Twice the rest against b.mantissa: above half, at half, below.
     const std::uint64_t half = rest > mb - rest ? kIntegerBit | 1 : rest == mb - rest ? kIntegerBit : 0;
@@ -483,9 +483,11 @@ class SoftExtended {
   }
 
   // sqrt(m 2^t) = sqrt(N) 2^((t - k)/2) with N = m 2^k in [2^126, 2^128)
-  // and t - k even; the integer root s of N from a double root and one
-  // Newton step on the exact residual, settled by unit steps, then rounded
-  // up when N - s^2 > s (no root of an integer is a midpoint).
+  // and t - k even; the integer root s of N from a double root (within
+  // 2^12) and one Newton step on the exact residual (whose error, 2^-40 or
+  // so, leaves the truncated step within one of s), settled by one unit
+  // step each way, then rounded up when N - s^2 > s (no root of an
+  // integer is a midpoint).
   static SoftExtended SqrtFinite(Unpacked x) {
     const int t = x.exponent - 63;
     const int k = (t & 1) != 0 ? 63 : 64;
@@ -499,12 +501,14 @@ class SoftExtended {
     const __int128 improved = static_cast<__int128>(s) + static_cast<std::int64_t>(step);
     constexpr __int128 kLow = __int128{1} << 63, kHigh = (__int128{1} << 64) - 1;
     s = static_cast<std::uint64_t>(improved < kLow ? kLow : improved > kHigh ? kHigh : improved);
-    while (Uint128{s} * s > n) --s;
+    // Within one of the integer root: one step down or up, without
+    // branches.
+    const bool over = Uint128{s} * s > n;
+    s -= over ? 1 : 0;
     Uint128 rest = n - Uint128{s} * s;
-    while (rest > 2 * Uint128{s}) {
-      rest -= 2 * Uint128{s} + 1;
-      ++s;
-    }
+    const bool under = rest > 2 * Uint128{s};
+    rest -= under ? 2 * Uint128{s} + 1 : 0;
+    s += under ? 1 : 0;
     int exponent = (t - k) / 2 + 63;
     if (rest > s) {
       ++s;
