@@ -34,6 +34,17 @@ class SoftExtended {
   static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
+  // Exact (defined ahead of the constructor that uses it, for clang).
+  template <std::integral I>
+  static constexpr SoftExtended FromInteger(I x) {
+    const bool negative = x < 0;
+    const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    if (magnitude == 0) return Zero(false);
+    const int shift = std::countl_zero(magnitude);  // exact: no rounding
+    return FromFields(magnitude << shift,
+                      static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0)));
+  }
+
   // Uninitialised, as a long double is.
   SoftExtended() = default;
 
@@ -557,16 +568,6 @@ class SoftExtended {
     }
     if (biased == 0) return FromParts(negative, fraction, -1074 + 63);
     return FromFields(kIntegerBit | (fraction << 11), static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
-  }
-
-  template <std::integral I>
-  static constexpr SoftExtended FromInteger(I x) {
-    const bool negative = x < 0;
-    const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-    if (magnitude == 0) return Zero(false);
-    const int shift = std::countl_zero(magnitude);  // exact: no rounding
-    return FromFields(magnitude << shift,
-                      static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0)));
   }
 
   constexpr double ToDouble() const {
