@@ -2,7 +2,7 @@
 // values, random bit patterns and operands chosen for the hard roundings:
 // close exponents (cancellation), exact ties, results near underflow and
 // overflow. DISTBEARING_SOFT_EXTENDED_SAMPLES sets the number of random
-// operands per case (default 20000).
+// operands per case (default 200000).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ using Random = std::mt19937_64;
 
 int SampleCount() {
   const char* text = std::getenv("DISTBEARING_SOFT_EXTENDED_SAMPLES");
-  return text != nullptr ? std::atoi(text) : 20000;
+  return text != nullptr ? std::atoi(text) : 200000;
 }
 
 std::string Hex(SoftExtended x) {
