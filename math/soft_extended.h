@@ -97,8 +97,9 @@ class SoftExtended {
   }
   // Truncated towards zero, for a value in [0, 2^64).
   explicit constexpr operator std::uint64_t() const {
+    if (!IsFiniteValue() || IsZero()) return 0;
     const Unpacked u = Unpack();
-    if (!IsFiniteValue() || u.exponent < 0) return 0;
+    if (u.exponent < 0) return 0;
     return u.exponent >= 63 ? u.mantissa : u.mantissa >> (63 - u.exponent);
   }
 
@@ -452,8 +453,9 @@ class SoftExtended {
     const auto r0 = static_cast<__int128>(n - Uint128{q0} * mb);
     const double correction = static_cast<double>(static_cast<std::int64_t>(r0 >> 16)) * 0x1p16 * reciprocal;
     // Within one of the quotient: one step down or up, without branches.
-    __int128 q = static_cast<__int128>(q0) + static_cast<std::int64_t>(correction);
-    __int128 r = static_cast<__int128>(n) - q * mb;
+    // (Unsigned arithmetic modulo 2^128; the true rest lies in (-mb, 2 mb).)
+    Uint128 q = Uint128{q0} + static_cast<Uint128>(static_cast<__int128>(static_cast<std::int64_t>(correction)));
+    auto r = static_cast<__int128>(n - q * mb);
     const bool over = r < 0;
     q -= over ? 1 : 0;
     r += over ? mb : 0;

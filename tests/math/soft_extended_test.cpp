@@ -107,7 +107,7 @@ SoftExtended NormalNear(Random& random, int biased, int spread, bool sparse) {
   int e = biased + offset;
   e = e < 0 ? 0 : e > 0x7ffe ? 0x7ffe : e;
   // Biased exponent 0 gives a subnormal (the integer bit cleared).
-  return Fields(e == 0 ? m >> (random() % 64 + 1) : m, static_cast<unsigned>(e) | sign);
+  return Fields(e == 0 ? m >> (random() % 63 + 1) : m, static_cast<unsigned>(e) | sign);
 }
 
 using Pair = std::pair<SoftExtended, SoftExtended>;
