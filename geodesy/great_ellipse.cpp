@@ -26,6 +26,11 @@ using math::SinCos;
 
 constexpr double kEquatorialRadius = 6378.0;  // a, km; scale of the distance
 constexpr double kPolarRadius = 6356.0;       // b, km
+// b^2/a^2 and b/a at extended precision, evaluated once: they are the same
+// on every call.
+constexpr Extended kSquaredAxisRatio = static_cast<Extended>(kPolarRadius) * kPolarRadius /
+                                       (static_cast<Extended>(kEquatorialRadius) * kEquatorialRadius);
+constexpr Extended kAxisRatio = static_cast<Extended>(kPolarRadius) / kEquatorialRadius;
 
 constexpr Extended kPi = math::ExtendedFromParts(0xc90fdaa22168c235, -62);
 constexpr Extended kTwoPi = 2 * kPi;
@@ -119,8 +124,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   WorkingState<Double> s;
 
   // 1. K = b^2/a^2 = 1 - e^2 turns tan(geodetic) into tan(geocentric).
-  const double K = Store(static_cast<Extended>(kPolarRadius) * kPolarRadius /
-                         (static_cast<Extended>(kEquatorialRadius) * kEquatorialRadius));
+  const double K = Store(kSquaredAxisRatio);
 
   // 2, 3. Geocentric latitudes: tan psi = K tan(latitude).
   s.A = Store(Rad(Extend(HomeLat)));
@@ -176,8 +180,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.Y = PerLane(SineOfInclination, sinLo, sinHi, s1, s2);
 
   // 9. gamma with tan gamma = (a/b) tan i, from (sin i, cos i * b/a).
-  s.X = Store(SquareRoot(Abs(1 - Extend(s.Y) * s.Y)) *
-              (static_cast<Extended>(kPolarRadius) / kEquatorialRadius));
+  s.X = Store(SquareRoot(Abs(1 - Extend(s.Y) * s.Y)) * kAxisRatio);
   s.ResolveAngle();
   const Double gamma = s.A;
 

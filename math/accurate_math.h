@@ -9,7 +9,7 @@
 // The value rounded is within 2^-300 (relative) of the exact one. Whether
 // that decides the rounding for every argument is not proven; it does by
 // a wide margin for all that are known: the exact value of these
-// functions at a Extended (or a pair of them) is expected to come no
+// functions at an extended value (or a pair of them) is expected to come no
 // closer than about 2^-(64 + 150) to a rounding midpoint.
 namespace distbearing::math {
 

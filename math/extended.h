@@ -33,8 +33,14 @@ inline constexpr Extended CopySign(Extended x, Extended sign) {
                                                                      (sign.SignExponent() & 0x8000)));
 }
 inline Extended SquareRoot(Extended x) { return Sqrt(x); }
-// The exponent of the leading bit, for a finite non-zero x.
-inline constexpr int ILogb(Extended x) { return x.LeadingExponent(); }
+// The exponent of the leading bit; for zeros, infinities and NaNs what
+// the library's ilogb gives.
+inline constexpr int ILogb(Extended x) {
+  if (IsNaN(x)) return FP_ILOGBNAN;
+  if (x.IsZero()) return FP_ILOGB0;
+  if (x.IsInfinity()) return std::numeric_limits<int>::max();
+  return x.LeadingExponent();
+}
 // x = fraction 2^exponent with |fraction| in [1/2, 1), for a finite
 // non-zero x.
 inline constexpr Extended Frexp(Extended x, int* exponent) {

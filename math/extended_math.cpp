@@ -16,7 +16,7 @@ namespace {
 
 // Below 2^-32 in magnitude sin x rounds to x and cos x to 1: |sin x - x| <
 // |x|^3/6 and 1 - cos x < x^2/2 stay below a quarter of the spacing of
-// Extendeds just below |x| and 1. From kTrigArgumentLimit up both are
+// extended values just below |x| and 1. From kTrigArgumentLimit up both are
 // 0. The tests on |x| compare x's biased exponent with these.
 constexpr int kTinyExponent = kExponentBias - 32;
 constexpr int kLimitExponent = kExponentBias + 63;
@@ -45,8 +45,8 @@ FixedValue TrigKernel(const FixedReduction& red, bool cosine) {
   return term.cosine ? CosineKernel(red) : SineKernel(red);
 }
 
-// Sine, Cosine and SinCos of a Extended or double x whose biased
-// exponent, as a Extended's, is given.
+// Sine, Cosine and SinCos of an extended value or double x whose biased
+// exponent, as an extended value's, is given.
 template <class Real>
 Extended SineOf(Real x, int biased) {
   if (biased >= kLimitExponent) return IsNaN(x) ? Extended(x) : Extended(0);

@@ -30,7 +30,7 @@ Extended Sine(Extended x);
 Extended Cosine(Extended x);
 SineCosine SinCos(Extended x);  // both, from one reduction
 // The same for double arguments (the same values, so the same results),
-// read from their register without the Extended's store.
+// read from their register without the extended value's store.
 Extended Sine(double x);
 Extended Cosine(double x);
 SineCosine SinCos(double x);

@@ -2,7 +2,7 @@
 
 #include "math/extended.h"
 
-// An exact product of two Extendeds as the unevaluated sum hi + lo,
+// An exact product of two extended values as the unevaluated sum hi + lo,
 // for finite operands away from overflow and underflow: x87 has no fused
 // multiply-add, so the factors are split (Veltkamp) and multiplied out
 // (Dekker), exactly because the 64-bit mantissa splits into two halves of

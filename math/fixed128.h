@@ -8,7 +8,7 @@
 
 // 128-bit unsigned fixed point for the fast paths of the elementary
 // functions: 64x64 -> 128-bit integer products are short instructions,
-// and the mantissa of a Extended is a 64-bit integer, so a value can
+// and the mantissa of an extended value is a 64-bit integer, so a value can
 // be carried with twice its precision and rounded to it exactly.
 // (Qualified by their namespace: other kernels have helpers of the same
 // names.)

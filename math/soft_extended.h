@@ -34,6 +34,17 @@ class SoftExtended {
   static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
+  // Exact (defined ahead of the constructor that uses it, for clang).
+  template <std::integral I>
+  static constexpr SoftExtended FromInteger(I x) {
+    const bool negative = x < 0;
+    const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    if (magnitude == 0) return Zero(false);
+    const int shift = std::countl_zero(magnitude);  // exact: no rounding
+    return FromFields(magnitude << shift,
+                      static_cast<std::uint16_t>((kBias + 63 - shift) | (negative ? kSignBit : 0)));
+  }
+
   // Uninitialised, as a long double is.
   SoftExtended() = default;
 
@@ -77,7 +88,7 @@ class SoftExtended {
   constexpr bool Negative() const { return (signExponent_ & kSignBit) != 0; }
 
   // Rounded to nearest, as storing to a double is.
-  explicit constexpr operator double() const { return ToDouble(); }
+  [[gnu::always_inline]] explicit constexpr operator double() const { return ToDouble(); }
   // Truncated towards zero, as the x87's truncating store is; a value out
   // of the integer's range, and a NaN, give its most negative value.
   template <std::signed_integral I>
@@ -86,8 +97,9 @@ class SoftExtended {
   }
   // Truncated towards zero, for a value in [0, 2^64).
   explicit constexpr operator std::uint64_t() const {
+    if (!IsFiniteValue() || IsZero()) return 0;
     const Unpacked u = Unpack();
-    if (!IsFiniteValue() || u.exponent < 0) return 0;
+    if (u.exponent < 0) return 0;
     return u.exponent >= 63 ? u.mantissa : u.mantissa >> (63 - u.exponent);
   }
 
@@ -97,14 +109,14 @@ class SoftExtended {
   }
   friend constexpr SoftExtended operator+(SoftExtended a) { return a; }
 
-  friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
-  friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
-  friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (BothNormal(a, b)) [[likely]] return MultiplyFinite(a.Unpack(), b.Unpack());
+  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
+  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
+  [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
+    if (BothNormal(a, b)) [[likely]] return MultiplyNormal(a, b);
     return MultiplySpecial(a, b);
   }
-  friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (BothNormal(a, b)) [[likely]] return DivideFinite(a.Unpack(), b.Unpack());
+  [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
+    if (BothNormal(a, b)) [[likely]] return DivideNormal(a, b);
     return DivideSpecial(a, b);
   }
   constexpr SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -252,13 +264,104 @@ class SoftExtended {
   // a +- b: the exact sum of the mantissas aligned in 128 bits (the
   // smaller's shifted-out bits, when any, jammed into one sticky unit),
   // normalised and rounded once.
-  static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
+  [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
     if (subtract && !b.IsNaNOrUnsupported()) b.signExponent_ ^= kSignBit;  // a NaN keeps its sign
-    if (BothNormal(a, b)) [[likely]] return AddFinite(a.Unpack(), b.Unpack());
+    if (BothNormal(a, b)) [[likely]] return AddNormal(a, b);
     return AddSpecial(a, b);
   }
 
-  static constexpr SoftExtended AddFinite(Unpacked a, Unpacked b) {
+  // The common sums of normal numbers in 64-bit words: the smaller shifted
+  // by d < 64 places into a high word and the 64 bits below it, exactly.
+  // A difference moves the result by one place at most for d >= 2; for
+  // d <= 1 it is exact after normalising (the word below holds one bit at
+  // most). A result that would leave the normal range, and d >= 64, go
+  // through AddFinite.
+  [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended a, SoftExtended b) {
+    if (a.Biased() < b.Biased()) std::swap(a, b);
+    const int d = a.Biased() - b.Biased();
+    const bool same = a.Negative() == b.Negative();
+    if (d >= 64 || (!same && a.Biased() < 2)) [[unlikely]] return AddFinite(a.Unpack(), b.Unpack());
+    if (!same && d < 2) return CancelNormal(a, b, d);
+    const std::uint64_t high = b.mantissa_ >> d;
+    const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << (64 - d);
+    std::uint64_t mantissa, rest;
+    int biased = a.Biased();
+    bool sticky = false;
+    if (same) {
+      const std::uint64_t sum = a.mantissa_ + high;
+      if (sum < high) {  // carried out: one place right
+        mantissa = (sum >> 1) | kIntegerBit;
+        rest = (sum << 63) | (low >> 1);
+        sticky = (low & 1) != 0;
+        ++biased;
+      } else {
+        mantissa = sum;
+        rest = low;
+      }
+    } else {
+      const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
+      const std::uint64_t below = std::uint64_t{0} - low;
+      if ((difference & kIntegerBit) != 0) {
+        mantissa = difference;
+        rest = below;
+      } else {  // one place left
+        mantissa = (difference << 1) | (below >> 63);
+        rest = below << 1;
+        --biased;
+      }
+    }
+    return RoundNormal(a.Negative(), biased, mantissa, rest, sticky);
+  }
+
+  // a - b in magnitude for opposite signs, d = their biased exponents'
+  // difference, 0 or 1: exact, normalised by up to 64 places.
+  static constexpr SoftExtended CancelNormal(SoftExtended a, SoftExtended b, int d) {
+    if (d == 0 && a.mantissa_ < b.mantissa_) std::swap(a, b);
+    const std::uint64_t high = b.mantissa_ >> d;
+    const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << 63;
+    const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
+    const std::uint64_t below = std::uint64_t{0} - low;
+    if (difference == 0) {
+      if (below == 0) return Zero(false);
+      return AddFinite(a.Unpack(), b.Unpack());
+    }
+    const int shift = std::countl_zero(difference);
+    const int biased = a.Biased() - shift;
+    if (biased < 1) [[unlikely]] return AddFinite(a.Unpack(), b.Unpack());
+    const std::uint64_t mantissa = shift == 0 ? difference : (difference << shift) | (below >> (64 - shift));
+    return RoundNormal(a.Negative(), biased, mantissa, shift == 0 ? below : below << shift, false);
+  }
+
+  // +-(mantissa + (rest + f) 2^-64) 2^(biased - kBias - 63) rounded to
+  // nearest, ties to even (f in (0, 1) when sticky, else 0), for a
+  // normalised mantissa and biased >= 1.
+  [[gnu::always_inline]] static constexpr SoftExtended RoundNormal(bool negative, int biased, std::uint64_t mantissa,
+                                            std::uint64_t rest, bool sticky) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (sticky || (mantissa & 1) != 0))) {
+      if (++mantissa == 0) {
+        mantissa = kIntegerBit;
+        ++biased;
+      }
+    }
+    if (biased >= kMaxBiased) [[unlikely]] return Infinity(negative);
+    return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
+  }
+
+  // The product of normal numbers whose result is normal, from the two
+  // words of the exact product; the rest through MultiplyFinite.
+  [[gnu::always_inline]] static constexpr SoftExtended MultiplyNormal(SoftExtended a, SoftExtended b) {
+    const Uint128 p = Uint128{a.mantissa_} * b.mantissa_;
+    const auto high = static_cast<std::uint64_t>(p >> 64);
+    const auto low = static_cast<std::uint64_t>(p);
+    const bool top = (high & kIntegerBit) != 0;
+    const int biased = a.Biased() + b.Biased() - kBias + (top ? 1 : 0);
+    if (biased < 1) [[unlikely]] return MultiplyFinite(a.Unpack(), b.Unpack());
+    return RoundNormal(a.Negative() != b.Negative(), biased, top ? high : (high << 1) | (low >> 63),
+                       top ? low : low << 1, false);
+  }
+
+  [[gnu::noinline]] static constexpr SoftExtended AddFinite(Unpacked a, Unpacked b) {
     if (a.exponent < b.exponent || (a.exponent == b.exponent && a.mantissa < b.mantissa)) std::swap(a, b);
     const int d = a.exponent - b.exponent;
     const Uint128 big = Uint128{a.mantissa} << 63;
@@ -285,7 +388,7 @@ class SoftExtended {
     return Round(a.negative, a.exponent + 1 - high, sum << high, lost);
   }
 
-  static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b) {
+  [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b) {
     if (a.IsNaNOrUnsupported() || b.IsNaNOrUnsupported()) return PropagateNaN(a, b);
     if (a.IsInfinity() || b.IsInfinity()) {
       if (a.IsInfinity() && b.IsInfinity() && a.Negative() != b.Negative()) return Indefinite();
@@ -300,13 +403,13 @@ class SoftExtended {
   }
 
   // The exact 128-bit product of the mantissas, rounded once.
-  static constexpr SoftExtended MultiplyFinite(Unpacked a, Unpacked b) {
+  [[gnu::noinline]] static constexpr SoftExtended MultiplyFinite(Unpacked a, Unpacked b) {
     const Uint128 p = Uint128{a.mantissa} * b.mantissa;
     const bool top = (p >> 127) != 0;
     return Round(a.negative != b.negative, a.exponent + b.exponent + (top ? 1 : 0), top ? p : p << 1, false);
   }
 
-  static constexpr SoftExtended MultiplySpecial(SoftExtended a, SoftExtended b) {
+  [[gnu::noinline]] static constexpr SoftExtended MultiplySpecial(SoftExtended a, SoftExtended b) {
     if (a.IsNaNOrUnsupported() || b.IsNaNOrUnsupported()) return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInfinity() || b.IsInfinity()) {
@@ -317,10 +420,56 @@ class SoftExtended {
     return MultiplyFinite(a.Unpack(), b.Unpack());
   }
 
-  // The quotient of the mantissas to 65 bits and the sign of the rest:
-  // from a double reciprocal, corrected twice from the exact residual,
-  // then settled by unit steps.
-  static constexpr SoftExtended DivideFinite(Unpacked a, Unpacked b) {
+  // A mantissa (2^63 <= m < 2^64) as a double, within a few units, and
+  // back, clamped into that range: through signed 64-bit integers, which
+  // convert in one instruction.
+  static constexpr double ToEstimate(std::uint64_t m) {
+    return static_cast<double>(static_cast<std::int64_t>(m >> 1)) * 2;
+  }
+  static constexpr std::uint64_t FromEstimate(double estimate) {
+    constexpr double kLow = 0x1p62, kHigh = 0x1p63 - 0x1p10;  // halves of the range's ends
+    const double half = estimate * 0.5;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(half < kLow ? kLow : half > kHigh ? kHigh : half)) << 1;
+  }
+
+  // The quotient of normal numbers whose result is normal. With N =
+  // a.mantissa 2^63 (when a.mantissa >= b.mantissa) or 2^64, the integer
+  // quotient Q = floor(N / b.mantissa) is a mantissa (2^63 <= Q < 2^64):
+  // estimated from the doubles' quotient (within 2^12), corrected once
+  // from the exact residual N - Q b.mantissa (the correction's own error
+  // is far below a unit, so the truncated correction lands within one of
+  // Q), then settled by one unit step each way so that 0 <= residual <
+  // b.mantissa, which decides the rounding. No 128-bit division.
+  static constexpr SoftExtended DivideNormal(SoftExtended a, SoftExtended b) {
+    if (std::is_constant_evaluated()) return DivideFinite(a.Unpack(), b.Unpack());
+    const std::uint64_t ma = a.mantissa_, mb = b.mantissa_;
+    const bool wide = ma < mb;  // N = ma 2^64
+    const int biased = a.Biased() - b.Biased() + kBias - (wide ? 1 : 0);
+    if (biased < 1) [[unlikely]] return DivideFinite(a.Unpack(), b.Unpack());
+    const Uint128 n = Uint128{ma} << (wide ? 64 : 63);
+    const double reciprocal = 1 / ToEstimate(mb);
+    const std::uint64_t q0 = FromEstimate(ToEstimate(ma) * reciprocal * (wide ? 0x1p64 : 0x1p63));
+    // |residual| < 2^77: its top bits as a 64-bit integer suffice.
+    const auto r0 = static_cast<__int128>(n - Uint128{q0} * mb);
+    const double correction = static_cast<double>(static_cast<std::int64_t>(r0 >> 16)) * 0x1p16 * reciprocal;
+    // Within one of the quotient: one step down or up, without branches.
+    // (Unsigned arithmetic modulo 2^128; the true rest lies in (-mb, 2 mb).)
+    Uint128 q = Uint128{q0} + static_cast<Uint128>(static_cast<__int128>(static_cast<std::int64_t>(correction)));
+    auto r = static_cast<__int128>(n - q * mb);
+    const bool over = r < 0;
+    q -= over ? 1 : 0;
+    r += over ? mb : 0;
+    const bool under = r >= static_cast<__int128>(mb);
+    q += under ? 1 : 0;
+    r -= under ? mb : 0;
+    const auto rest = static_cast<std::uint64_t>(r);
+    // Twice the rest against b.mantissa: above half, at half, below.
+    const std::uint64_t half = rest > mb - rest ? kIntegerBit | 1 : rest == mb - rest ? kIntegerBit : 0;
+    return RoundNormal(a.Negative() != b.Negative(), biased, static_cast<std::uint64_t>(q), half, false);
+  }
+
+  // The quotient of the mantissas to 65 bits and the sign of the rest.
+  [[gnu::noinline]] static constexpr SoftExtended DivideFinite(Unpacked a, Unpacked b) {
     const bool negative = a.negative != b.negative;
     // a.mantissa 2^64 / b.mantissa lies in (2^63, 2^65).
     const Uint128 numerator = Uint128{a.mantissa} << 64;
@@ -336,7 +485,7 @@ class SoftExtended {
     return Round(negative, exponent, q << 63, r != 0);
   }
 
-  static constexpr SoftExtended DivideSpecial(SoftExtended a, SoftExtended b) {
+  [[gnu::noinline]] static constexpr SoftExtended DivideSpecial(SoftExtended a, SoftExtended b) {
     if (a.IsNaNOrUnsupported() || b.IsNaNOrUnsupported()) return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
     if (a.IsInfinity()) return b.IsInfinity() ? Indefinite() : Infinity(negative);
@@ -347,26 +496,32 @@ class SoftExtended {
   }
 
   // sqrt(m 2^t) = sqrt(N) 2^((t - k)/2) with N = m 2^k in [2^126, 2^128)
-  // and t - k even; the integer root s of N from a double root and one
-  // Newton step on the exact residual, settled by unit steps, then rounded
-  // up when N - s^2 > s (no root of an integer is a midpoint).
+  // and t - k even; the integer root s of N from a double root (within
+  // 2^12) and one Newton step on the exact residual (whose error, 2^-40 or
+  // so, leaves the truncated step within one of s), settled by one unit
+  // step each way, then rounded up when N - s^2 > s (no root of an
+  // integer is a midpoint).
   static SoftExtended SqrtFinite(Unpacked x) {
     const int t = x.exponent - 63;
     const int k = (t & 1) != 0 ? 63 : 64;
     const Uint128 n = Uint128{x.mantissa} << k;
-    const double root = std::sqrt(static_cast<double>(static_cast<std::uint64_t>(n >> 64)) * 0x1p64);
-    std::uint64_t s = root >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(root);
+    const double root = std::sqrt(ToEstimate(static_cast<std::uint64_t>(n >> 64)) * 0x1p64);
+    const double halfReciprocal = 0.5 / root;
+    std::uint64_t s = FromEstimate(root);
     const auto residual = static_cast<__int128>(n - Uint128{s} * s);
-    const double step = static_cast<double>(residual) / (2 * static_cast<double>(s));
+    // |residual| < 2^77: its top bits as a 64-bit integer suffice.
+    const double step = static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * 0x1p16 * halfReciprocal;
     const __int128 improved = static_cast<__int128>(s) + static_cast<std::int64_t>(step);
     constexpr __int128 kLow = __int128{1} << 63, kHigh = (__int128{1} << 64) - 1;
     s = static_cast<std::uint64_t>(improved < kLow ? kLow : improved > kHigh ? kHigh : improved);
-    while (Uint128{s} * s > n) --s;
+    // Within one of the integer root: one step down or up, without
+    // branches.
+    const bool over = Uint128{s} * s > n;
+    s -= over ? 1 : 0;
     Uint128 rest = n - Uint128{s} * s;
-    while (rest > 2 * Uint128{s}) {
-      rest -= 2 * Uint128{s} + 1;
-      ++s;
-    }
+    const bool under = rest > 2 * Uint128{s};
+    rest -= under ? 2 * Uint128{s} + 1 : 0;
+    s += under ? 1 : 0;
     int exponent = (t - k) / 2 + 63;
     if (rest > s) {
       ++s;
@@ -417,15 +572,18 @@ class SoftExtended {
     return FromFields(kIntegerBit | (fraction << 11), static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
   }
 
-  template <std::integral I>
-  static constexpr SoftExtended FromInteger(I x) {
-    const bool negative = x < 0;
-    const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-    return FromParts(negative, magnitude, 63);
-  }
-
   constexpr double ToDouble() const {
     const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+    // A normal value in the normal double range: the biased exponent less
+    // one, shifted into place, plus the 53 kept bits rounded (ties to
+    // even), whose carry moves the exponent by itself, to infinity too.
+    const std::uint64_t exponentLessOne = static_cast<std::uint64_t>(Biased()) - (kBias - 1022);
+    if (exponentLessOne < 2046 && (mantissa_ & kIntegerBit) != 0) [[likely]] {
+      std::uint64_t kept = mantissa_ >> 11;
+      const std::uint64_t rest = mantissa_ & 0x7ff;
+      kept += (rest + 0x3ff + (kept & 1)) >> 11;
+      return std::bit_cast<double>(sign | ((exponentLessOne << 52) + kept));
+    }
     constexpr std::uint64_t kExponentField = std::uint64_t{0x7ff} << 52;
     if (!IsSupported()) return std::bit_cast<double>(std::uint64_t{0xfff8} << 48);
     if (Biased() == kMaxBiased) {

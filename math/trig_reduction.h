@@ -22,7 +22,7 @@ struct QuadrantReduction {
 // x = m 2^e (e <= -1) times 448 bits of 2/pi, exactly. Every bit of 2/pi
 // from the first counts, as x 2/pi reaches 2^62.4 and n mod 4 needs its
 // units. Truncating 2/pi errs by less than x 2^-448 < 2^-385 in f. The
-// closest a Extended in [pi/4, 2^63) comes to a multiple of pi/2 is
+// closest an extended value in [pi/4, 2^63) comes to a multiple of pi/2 is
 // |f| > 2^-68.9 (at x = 18102975828909478217 2^-15; from the continued
 // fractions of 2^e 2/pi for each exponent e), so the 320 bits kept in
 // magnitude are right to 2^-316 relative.

@@ -175,7 +175,7 @@ inline WideFixed FromExtended(Extended v) {
   return r;
 }
 
-// a 2^exponent rounded to the nearest Extended, for a non-zero a and a
+// a 2^exponent rounded to the nearest extended value, for a non-zero a and a
 // normal result. Halfway is rounded up: the values rounded here are
 // approximations of transcendental numbers, never exactly halfway.
 inline Extended RoundToExtended(const WideFixed& a, int exponent) {

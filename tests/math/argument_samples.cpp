@@ -66,7 +66,7 @@ int Uniform(std::mt19937_64& rng, int lo, int hi) {
 
 Extended Signed(std::mt19937_64& rng, Extended x) { return (rng() & 1) != 0 ? -x : x; }
 
-// n pi/2 + offset rounded to Extended, n below 2^62.
+// n pi/2 + offset rounded to an extended value, n below 2^62.
 Extended NearQuadrant(std::uint64_t n, Extended offset) {
   return RoundToExtended(ToQuad(n) * kQuadHalfPi + ToQuad(offset));
 }

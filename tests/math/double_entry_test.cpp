@@ -47,7 +47,7 @@ std::vector<double> RandomDoubles() {
 // Identical, or both NaN.
 bool Same(Extended a, Extended b) { return (IsNaN(a) && IsNaN(b)) || Identical(a, b); }
 
-// A double's entry points give the results of its value as a Extended,
+// A double's entry points give the results of its value as an extended value,
 // bit for bit, and raise no fault.
 TEST(DoubleEntryPoints, GiveTheLongDoubleResults) {
   std::vector<double> values = EdgeDoubles();

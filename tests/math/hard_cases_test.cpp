@@ -21,7 +21,7 @@ struct HardCase {
 // Arguments whose rounding is hard to get right, with the correctly rounded
 // results (each checked in 800-bit arithmetic, independently of this code).
 // The distance of the exact value from the nearest midpoint between two
-// Extendeds is given in units in the last place.
+// extended values is given in units in the last place.
 const HardCase kHardCases[] = {
     // sin x = x - x^3/6 + ...: x^3/6 within 2^-66.4 units of half a unit,
     // beyond what 113-bit arithmetic resolves.

@@ -2,7 +2,7 @@
 // values, random bit patterns and operands chosen for the hard roundings:
 // close exponents (cancellation), exact ties, results near underflow and
 // overflow. DISTBEARING_SOFT_EXTENDED_SAMPLES sets the number of random
-// operands per case (default 20000).
+// operands per case (default 200000).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ using Random = std::mt19937_64;
 
 int SampleCount() {
   const char* text = std::getenv("DISTBEARING_SOFT_EXTENDED_SAMPLES");
-  return text != nullptr ? std::atoi(text) : 20000;
+  return text != nullptr ? std::atoi(text) : 200000;
 }
 
 std::string Hex(SoftExtended x) {
@@ -107,7 +107,7 @@ SoftExtended NormalNear(Random& random, int biased, int spread, bool sparse) {
   int e = biased + offset;
   e = e < 0 ? 0 : e > 0x7ffe ? 0x7ffe : e;
   // Biased exponent 0 gives a subnormal (the integer bit cleared).
-  return Fields(e == 0 ? m >> (random() % 64 + 1) : m, static_cast<unsigned>(e) | sign);
+  return Fields(e == 0 ? m >> (random() % 63 + 1) : m, static_cast<unsigned>(e) | sign);
 }
 
 using Pair = std::pair<SoftExtended, SoftExtended>;
