@@ -294,41 +294,34 @@ class SoftExtended {
   // most). A result that would leave the normal range, and d >= 64, go
   // through AddFinite.
   [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended a, SoftExtended b) {
-    if (a.Biased() < b.Biased()) std::swap(a, b);
-    const int d = a.Biased() - b.Biased();
-    const bool same = a.Negative() == b.Negative();
-    if (d >= 64 || (!same && a.Biased() < 2)) [[unlikely]]
-      return AddFinite(a.Unpack(), b.Unpack());
-    if (!same && d < 2) return CancelNormal(a, b, d);
-    const std::uint64_t high = b.mantissa_ >> d;
-    const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << (64 - d);
-    std::uint64_t mantissa, rest;
-    int biased = a.Biased();
-    bool sticky = false;
-    if (same) {
-      const std::uint64_t sum = a.mantissa_ + high;
-      if (sum < high) {  // carried out: one place right
-        mantissa = (sum >> 1) | kIntegerBit;
-        rest = (sum << 63) | (low >> 1);
-        sticky = (low & 1) != 0;
-        ++biased;
-      } else {
-        mantissa = sum;
-        rest = low;
-      }
-    } else {
-      const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
-      const std::uint64_t below = std::uint64_t{0} - low;
-      if ((difference & kIntegerBit) != 0) {
-        mantissa = difference;
-        rest = below;
-      } else {  // one place left
-        mantissa = (difference << 1) | (below >> 63);
-        rest = below << 1;
-        --biased;
-      }
-    }
-    return RoundNormal(a.Negative(), biased, mantissa, rest, sticky);
+    // The larger exponent first, both cases formed and one selected: the
+    // signs and exponents of the computation's operands follow no pattern
+    // a branch predictor could learn.
+    const bool swap = a.Biased() < b.Biased();
+    const SoftExtended big = swap ? b : a;
+    const SoftExtended small = swap ? a : b;
+    const int d = big.Biased() - small.Biased();
+    const bool same = big.Negative() == small.Negative();
+    if (d >= 64 || (!same && big.Biased() < 2)) [[unlikely]]
+      return AddFinite(big.Unpack(), small.Unpack());
+    if (!same && d < 2) return CancelNormal(big, small, d);
+    const std::uint64_t high = small.mantissa_ >> d;
+    const std::uint64_t low = (small.mantissa_ << (63 - d)) << 1;  // the bits shifted out
+    const int biased = big.Biased();
+    // The sum, one place right when it carries out.
+    const std::uint64_t sum = big.mantissa_ + high;
+    const bool carry = sum < high;
+    const std::uint64_t sumMantissa = carry ? (sum >> 1) | kIntegerBit : sum;
+    const std::uint64_t sumRest = carry ? (sum << 63) | (low >> 1) : low;
+    // The difference (d >= 2), one place left when its top bit is clear.
+    const std::uint64_t difference = big.mantissa_ - high - (low != 0 ? 1 : 0);
+    const std::uint64_t below = std::uint64_t{0} - low;
+    const bool left = (difference & kIntegerBit) == 0;
+    const std::uint64_t differenceMantissa = left ? (difference << 1) | (below >> 63) : difference;
+    const std::uint64_t differenceRest = left ? below << 1 : below;
+    return RoundNormal(big.Negative(), same ? biased + (carry ? 1 : 0) : biased - (left ? 1 : 0),
+                       same ? sumMantissa : differenceMantissa, same ? sumRest : differenceRest,
+                       same && carry && (low & 1) != 0);
   }
 
   // a - b in magnitude for opposite signs, d = their biased exponents'
@@ -360,12 +353,12 @@ class SoftExtended {
                                                                    std::uint64_t rest,
                                                                    bool sticky) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (sticky || (mantissa & 1) != 0))) {
-      if (++mantissa == 0) {
-        mantissa = kIntegerBit;
-        ++biased;
-      }
-    }
+    // Without branches: the rounding direction is the data's.
+    const bool up = (rest > kHalf) | ((rest == kHalf) & (sticky | ((mantissa & 1) != 0)));
+    mantissa += up ? 1 : 0;
+    const bool carried = mantissa == 0;  // 2^64 = 2^63 2^1
+    mantissa = carried ? kIntegerBit : mantissa;
+    biased += carried ? 1 : 0;
     if (biased >= kMaxBiased) [[unlikely]]
       return Infinity(negative);
     return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
