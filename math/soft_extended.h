@@ -326,8 +326,10 @@ class SoftExtended {
 
   // a - b in magnitude for opposite signs, d = their biased exponents'
   // difference, 0 or 1: exact, normalised by up to 64 places.
-  static constexpr SoftExtended CancelNormal(SoftExtended a, SoftExtended b, int d) {
-    if (d == 0 && a.mantissa_ < b.mantissa_) std::swap(a, b);
+  static constexpr SoftExtended CancelNormal(SoftExtended big, SoftExtended small, int d) {
+    const bool swap = d == 0 && big.mantissa_ < small.mantissa_;  // selected, not branched
+    const SoftExtended a = swap ? small : big;
+    const SoftExtended b = swap ? big : small;
     const std::uint64_t high = b.mantissa_ >> d;
     const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << 63;
     const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
