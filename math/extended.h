@@ -29,8 +29,9 @@ inline constexpr Extended Abs(Extended x) {
   return Extended::FromFields(x.Mantissa(), x.SignExponent() & 0x7fff);
 }
 inline constexpr Extended CopySign(Extended x, Extended sign) {
-  return Extended::FromFields(x.Mantissa(), static_cast<std::uint16_t>((x.SignExponent() & 0x7fff) |
-                                                                     (sign.SignExponent() & 0x8000)));
+  return Extended::FromFields(
+      x.Mantissa(),
+      static_cast<std::uint16_t>((x.SignExponent() & 0x7fff) | (sign.SignExponent() & 0x8000)));
 }
 inline Extended SquareRoot(Extended x) { return Sqrt(x); }
 // The exponent of the leading bit; for zeros, infinities and NaNs what

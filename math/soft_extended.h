@@ -3,9 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
-#include <cstdint>
 #include <utility>
 
 // x87 extended precision in software: a 64-bit mantissa with an explicit
@@ -20,8 +20,8 @@
 // an operand in a format the x87 does not support (an unnormal, a
 // pseudo-infinity or a pseudo-NaN), gives the real indefinite (a negative
 // quiet NaN with mantissa 0xc000000000000000); a NaN operand gives the NaN
-// of larger significand (signalling or not), quieted. There are no status flags: the faults of
-// the computation are explicit tests of its operands.
+// of larger significand (signalling or not), quieted. There are no status
+// flags: the faults of the computation are explicit tests of its operands.
 namespace distbearing::math {
 
 class SoftExtended {
@@ -38,7 +38,8 @@ class SoftExtended {
   template <std::integral I>
   static constexpr SoftExtended FromInteger(I x) {
     const bool negative = x < 0;
-    const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    const auto magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
     if (magnitude == 0) return Zero(false);
     const int shift = std::countl_zero(magnitude);  // exact: no rounding
     return FromFields(magnitude << shift,
@@ -56,15 +57,16 @@ class SoftExtended {
   // No silent rounding through double from a wider type (long double,
   // __float128).
   template <class T>
-    requires(!std::integral<T> && !std::same_as<T, double> && !std::same_as<T, float> &&
-             std::is_convertible_v<T, double>)
-  SoftExtended(T) = delete;
+  requires(!std::integral<T> && !std::same_as<T, double> && !std::same_as<T, float> &&
+           std::is_convertible_v<T, double>) SoftExtended(T)
+  = delete;
 
   // +-significand 2^exponent, rounded once.
   static constexpr SoftExtended FromWide(bool negative, Uint128 significand, int exponent) {
     if (significand == 0) return Zero(negative);
     const std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
-    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
+    const int shift = high != 0 ? std::countl_zero(high)
+                                : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
     return Round(negative, exponent + 127 - shift, significand << shift, false);
   }
 
@@ -109,14 +111,20 @@ class SoftExtended {
   }
   friend constexpr SoftExtended operator+(SoftExtended a) { return a; }
 
-  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
-  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
+  [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) {
+    return Add(a, b, false);
+  }
+  [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) {
+    return Add(a, b, true);
+  }
   [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (BothNormal(a, b)) [[likely]] return MultiplyNormal(a, b);
+    if (BothNormal(a, b)) [[likely]]
+      return MultiplyNormal(a, b);
     return MultiplySpecial(a, b);
   }
   [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (BothNormal(a, b)) [[likely]] return DivideNormal(a, b);
+    if (BothNormal(a, b)) [[likely]]
+      return DivideNormal(a, b);
     return DivideSpecial(a, b);
   }
   constexpr SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -141,7 +149,8 @@ class SoftExtended {
   // The square root, correctly rounded; -0 for -0, the indefinite for a
   // negative argument.
   friend SoftExtended Sqrt(SoftExtended x) {
-    if (x.IsNormal() && !x.Negative()) [[likely]] return SqrtFinite(x.Unpack());
+    if (x.IsNormal() && !x.Negative()) [[likely]]
+      return SqrtFinite(x.Unpack());
     return SqrtSpecial(x);
   }
 
@@ -191,9 +200,12 @@ class SoftExtended {
     bool negative;
   };
 
-  static constexpr SoftExtended Zero(bool negative) { return FromFields(0, negative ? kSignBit : 0); }
+  static constexpr SoftExtended Zero(bool negative) {
+    return FromFields(0, negative ? kSignBit : 0);
+  }
   static constexpr SoftExtended Infinity(bool negative) {
-    return FromFields(kIntegerBit, static_cast<std::uint16_t>(kMaxBiased | (negative ? kSignBit : 0)));
+    return FromFields(kIntegerBit,
+                      static_cast<std::uint16_t>(kMaxBiased | (negative ? kSignBit : 0)));
   }
   static constexpr SoftExtended Indefinite() { return FromFields(kIntegerBit | kQuietBit, 0xffff); }
   static constexpr SoftExtended Quieted(SoftExtended x) {
@@ -215,7 +227,8 @@ class SoftExtended {
   // biased exponent 0 with the integer bit set) weigh as exponent 1.
   constexpr Unpacked Unpack() const {
     const int biased = Biased();
-    if (biased != 0) [[likely]] return {mantissa_, biased - kBias, Negative()};
+    if (biased != 0) [[likely]]
+      return {mantissa_, biased - kBias, Negative()};
     const int shift = std::countl_zero(mantissa_);
     return {mantissa_ << shift, 1 - kBias - shift, Negative()};
   }
@@ -225,7 +238,8 @@ class SoftExtended {
   // sticky and is 0 otherwise. Below 2^-16382 the value is first shifted
   // to the subnormal's place, then rounded, once; a magnitude of 2^16384
   // or more after rounding is infinity.
-  static constexpr SoftExtended Round(bool negative, int exponent, Uint128 significand, bool sticky) {
+  static constexpr SoftExtended Round(bool negative, int exponent, Uint128 significand,
+                                      bool sticky) {
     int biased = exponent + kBias;
     if (biased <= 0) [[unlikely]] {
       const int shift = 1 - biased;
@@ -245,7 +259,8 @@ class SoftExtended {
       }
     }
     if (biased == 0 && (mantissa & kIntegerBit) != 0) biased = 1;  // rounded up to normal
-    if (biased >= kMaxBiased) [[unlikely]] return Infinity(negative);
+    if (biased >= kMaxBiased) [[unlikely]]
+      return Infinity(negative);
     return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
   }
 
@@ -264,9 +279,11 @@ class SoftExtended {
   // a +- b: the exact sum of the mantissas aligned in 128 bits (the
   // smaller's shifted-out bits, when any, jammed into one sticky unit),
   // normalised and rounded once.
-  [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
+  [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended a, SoftExtended b,
+                                                           bool subtract) {
     if (subtract && !b.IsNaNOrUnsupported()) b.signExponent_ ^= kSignBit;  // a NaN keeps its sign
-    if (BothNormal(a, b)) [[likely]] return AddNormal(a, b);
+    if (BothNormal(a, b)) [[likely]]
+      return AddNormal(a, b);
     return AddSpecial(a, b);
   }
 
@@ -277,46 +294,42 @@ class SoftExtended {
   // most). A result that would leave the normal range, and d >= 64, go
   // through AddFinite.
   [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended a, SoftExtended b) {
-    if (a.Biased() < b.Biased()) std::swap(a, b);
-    const int d = a.Biased() - b.Biased();
-    const bool same = a.Negative() == b.Negative();
-    if (d >= 64 || (!same && a.Biased() < 2)) [[unlikely]] return AddFinite(a.Unpack(), b.Unpack());
-    if (!same && d < 2) return CancelNormal(a, b, d);
-    const std::uint64_t high = b.mantissa_ >> d;
-    const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << (64 - d);
-    std::uint64_t mantissa, rest;
-    int biased = a.Biased();
-    bool sticky = false;
-    if (same) {
-      const std::uint64_t sum = a.mantissa_ + high;
-      if (sum < high) {  // carried out: one place right
-        mantissa = (sum >> 1) | kIntegerBit;
-        rest = (sum << 63) | (low >> 1);
-        sticky = (low & 1) != 0;
-        ++biased;
-      } else {
-        mantissa = sum;
-        rest = low;
-      }
-    } else {
-      const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
-      const std::uint64_t below = std::uint64_t{0} - low;
-      if ((difference & kIntegerBit) != 0) {
-        mantissa = difference;
-        rest = below;
-      } else {  // one place left
-        mantissa = (difference << 1) | (below >> 63);
-        rest = below << 1;
-        --biased;
-      }
-    }
-    return RoundNormal(a.Negative(), biased, mantissa, rest, sticky);
+    // The larger exponent first, both cases formed and one selected: the
+    // signs and exponents of the computation's operands follow no pattern
+    // a branch predictor could learn.
+    const bool swap = a.Biased() < b.Biased();
+    const SoftExtended big = swap ? b : a;
+    const SoftExtended small = swap ? a : b;
+    const int d = big.Biased() - small.Biased();
+    const bool same = big.Negative() == small.Negative();
+    if (d >= 64 || (!same && big.Biased() < 2)) [[unlikely]]
+      return AddFinite(big.Unpack(), small.Unpack());
+    if (!same && d < 2) return CancelNormal(big, small, d);
+    const std::uint64_t high = small.mantissa_ >> d;
+    const std::uint64_t low = (small.mantissa_ << (63 - d)) << 1;  // the bits shifted out
+    const int biased = big.Biased();
+    // The sum, one place right when it carries out.
+    const std::uint64_t sum = big.mantissa_ + high;
+    const bool carry = sum < high;
+    const std::uint64_t sumMantissa = carry ? (sum >> 1) | kIntegerBit : sum;
+    const std::uint64_t sumRest = carry ? (sum << 63) | (low >> 1) : low;
+    // The difference (d >= 2), one place left when its top bit is clear.
+    const std::uint64_t difference = big.mantissa_ - high - (low != 0 ? 1 : 0);
+    const std::uint64_t below = std::uint64_t{0} - low;
+    const bool left = (difference & kIntegerBit) == 0;
+    const std::uint64_t differenceMantissa = left ? (difference << 1) | (below >> 63) : difference;
+    const std::uint64_t differenceRest = left ? below << 1 : below;
+    return RoundNormal(big.Negative(), same ? biased + (carry ? 1 : 0) : biased - (left ? 1 : 0),
+                       same ? sumMantissa : differenceMantissa, same ? sumRest : differenceRest,
+                       same && carry && (low & 1) != 0);
   }
 
   // a - b in magnitude for opposite signs, d = their biased exponents'
   // difference, 0 or 1: exact, normalised by up to 64 places.
-  static constexpr SoftExtended CancelNormal(SoftExtended a, SoftExtended b, int d) {
-    if (d == 0 && a.mantissa_ < b.mantissa_) std::swap(a, b);
+  static constexpr SoftExtended CancelNormal(SoftExtended big, SoftExtended small, int d) {
+    const bool swap = d == 0 && big.mantissa_ < small.mantissa_;  // selected, not branched
+    const SoftExtended a = swap ? small : big;
+    const SoftExtended b = swap ? big : small;
     const std::uint64_t high = b.mantissa_ >> d;
     const std::uint64_t low = d == 0 ? 0 : b.mantissa_ << 63;
     const std::uint64_t difference = a.mantissa_ - high - (low != 0 ? 1 : 0);
@@ -327,42 +340,50 @@ class SoftExtended {
     }
     const int shift = std::countl_zero(difference);
     const int biased = a.Biased() - shift;
-    if (biased < 1) [[unlikely]] return AddFinite(a.Unpack(), b.Unpack());
-    const std::uint64_t mantissa = shift == 0 ? difference : (difference << shift) | (below >> (64 - shift));
+    if (biased < 1) [[unlikely]]
+      return AddFinite(a.Unpack(), b.Unpack());
+    const std::uint64_t mantissa =
+        shift == 0 ? difference : (difference << shift) | (below >> (64 - shift));
     return RoundNormal(a.Negative(), biased, mantissa, shift == 0 ? below : below << shift, false);
   }
 
   // +-(mantissa + (rest + f) 2^-64) 2^(biased - kBias - 63) rounded to
   // nearest, ties to even (f in (0, 1) when sticky, else 0), for a
   // normalised mantissa and biased >= 1.
-  [[gnu::always_inline]] static constexpr SoftExtended RoundNormal(bool negative, int biased, std::uint64_t mantissa,
-                                            std::uint64_t rest, bool sticky) {
+  [[gnu::always_inline]] static constexpr SoftExtended RoundNormal(bool negative, int biased,
+                                                                   std::uint64_t mantissa,
+                                                                   std::uint64_t rest,
+                                                                   bool sticky) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (sticky || (mantissa & 1) != 0))) {
-      if (++mantissa == 0) {
-        mantissa = kIntegerBit;
-        ++biased;
-      }
-    }
-    if (biased >= kMaxBiased) [[unlikely]] return Infinity(negative);
+    // Without branches: the rounding direction is the data's.
+    const bool up = (rest > kHalf) | ((rest == kHalf) & (sticky | ((mantissa & 1) != 0)));
+    mantissa += up ? 1 : 0;
+    const bool carried = mantissa == 0;  // 2^64 = 2^63 2^1
+    mantissa = carried ? kIntegerBit : mantissa;
+    biased += carried ? 1 : 0;
+    if (biased >= kMaxBiased) [[unlikely]]
+      return Infinity(negative);
     return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
   }
 
   // The product of normal numbers whose result is normal, from the two
   // words of the exact product; the rest through MultiplyFinite.
-  [[gnu::always_inline]] static constexpr SoftExtended MultiplyNormal(SoftExtended a, SoftExtended b) {
+  [[gnu::always_inline]] static constexpr SoftExtended MultiplyNormal(SoftExtended a,
+                                                                      SoftExtended b) {
     const Uint128 p = Uint128{a.mantissa_} * b.mantissa_;
     const auto high = static_cast<std::uint64_t>(p >> 64);
     const auto low = static_cast<std::uint64_t>(p);
     const bool top = (high & kIntegerBit) != 0;
     const int biased = a.Biased() + b.Biased() - kBias + (top ? 1 : 0);
-    if (biased < 1) [[unlikely]] return MultiplyFinite(a.Unpack(), b.Unpack());
+    if (biased < 1) [[unlikely]]
+      return MultiplyFinite(a.Unpack(), b.Unpack());
     return RoundNormal(a.Negative() != b.Negative(), biased, top ? high : (high << 1) | (low >> 63),
                        top ? low : low << 1, false);
   }
 
   [[gnu::noinline]] static constexpr SoftExtended AddFinite(Unpacked a, Unpacked b) {
-    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.mantissa < b.mantissa)) std::swap(a, b);
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.mantissa < b.mantissa))
+      std::swap(a, b);
     const int d = a.exponent - b.exponent;
     const Uint128 big = Uint128{a.mantissa} << 63;
     Uint128 small = Uint128{b.mantissa} << 63;
@@ -383,8 +404,9 @@ class SoftExtended {
       sum = big - small - (lost ? 1 : 0);
       if (sum == 0) return Zero(false);  // exact cancellation: +0
     }
-    const int high = static_cast<int>(sum >> 64 == 0 ? 64 + std::countl_zero(static_cast<std::uint64_t>(sum))
-                                                     : std::countl_zero(static_cast<std::uint64_t>(sum >> 64)));
+    const int high =
+        static_cast<int>(sum >> 64 == 0 ? 64 + std::countl_zero(static_cast<std::uint64_t>(sum))
+                                        : std::countl_zero(static_cast<std::uint64_t>(sum >> 64)));
     return Round(a.negative, a.exponent + 1 - high, sum << high, lost);
   }
 
@@ -406,7 +428,8 @@ class SoftExtended {
   [[gnu::noinline]] static constexpr SoftExtended MultiplyFinite(Unpacked a, Unpacked b) {
     const Uint128 p = Uint128{a.mantissa} * b.mantissa;
     const bool top = (p >> 127) != 0;
-    return Round(a.negative != b.negative, a.exponent + b.exponent + (top ? 1 : 0), top ? p : p << 1, false);
+    return Round(a.negative != b.negative, a.exponent + b.exponent + (top ? 1 : 0),
+                 top ? p : p << 1, false);
   }
 
   [[gnu::noinline]] static constexpr SoftExtended MultiplySpecial(SoftExtended a, SoftExtended b) {
@@ -429,7 +452,10 @@ class SoftExtended {
   static constexpr std::uint64_t FromEstimate(double estimate) {
     constexpr double kLow = 0x1p62, kHigh = 0x1p63 - 0x1p10;  // halves of the range's ends
     const double half = estimate * 0.5;
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(half < kLow ? kLow : half > kHigh ? kHigh : half)) << 1;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(half < kLow    ? kLow
+                                                                : half > kHigh ? kHigh
+                                                                               : half))
+           << 1;
   }
 
   // The quotient of normal numbers whose result is normal. With N =
@@ -445,16 +471,19 @@ class SoftExtended {
     const std::uint64_t ma = a.mantissa_, mb = b.mantissa_;
     const bool wide = ma < mb;  // N = ma 2^64
     const int biased = a.Biased() - b.Biased() + kBias - (wide ? 1 : 0);
-    if (biased < 1) [[unlikely]] return DivideFinite(a.Unpack(), b.Unpack());
+    if (biased < 1) [[unlikely]]
+      return DivideFinite(a.Unpack(), b.Unpack());
     const Uint128 n = Uint128{ma} << (wide ? 64 : 63);
     const double reciprocal = 1 / ToEstimate(mb);
     const std::uint64_t q0 = FromEstimate(ToEstimate(ma) * reciprocal * (wide ? 0x1p64 : 0x1p63));
     // |residual| < 2^77: its top bits as a 64-bit integer suffice.
     const auto r0 = static_cast<__int128>(n - Uint128{q0} * mb);
-    const double correction = static_cast<double>(static_cast<std::int64_t>(r0 >> 16)) * 0x1p16 * reciprocal;
+    const double correction =
+        static_cast<double>(static_cast<std::int64_t>(r0 >> 16)) * 0x1p16 * reciprocal;
     // Within one of the quotient: one step down or up, without branches.
     // (Unsigned arithmetic modulo 2^128; the true rest lies in (-mb, 2 mb).)
-    Uint128 q = Uint128{q0} + static_cast<Uint128>(static_cast<__int128>(static_cast<std::int64_t>(correction)));
+    Uint128 q = Uint128{q0} +
+                static_cast<Uint128>(static_cast<__int128>(static_cast<std::int64_t>(correction)));
     auto r = static_cast<__int128>(n - q * mb);
     const bool over = r < 0;
     q -= over ? 1 : 0;
@@ -464,8 +493,11 @@ class SoftExtended {
     r -= under ? mb : 0;
     const auto rest = static_cast<std::uint64_t>(r);
     // Twice the rest against b.mantissa: above half, at half, below.
-    const std::uint64_t half = rest > mb - rest ? kIntegerBit | 1 : rest == mb - rest ? kIntegerBit : 0;
-    return RoundNormal(a.Negative() != b.Negative(), biased, static_cast<std::uint64_t>(q), half, false);
+    const std::uint64_t half = rest > mb - rest    ? kIntegerBit | 1
+                               : rest == mb - rest ? kIntegerBit
+                                                   : 0;
+    return RoundNormal(a.Negative() != b.Negative(), biased, static_cast<std::uint64_t>(q), half,
+                       false);
   }
 
   // The quotient of the mantissas to 65 bits and the sign of the rest.
@@ -510,7 +542,8 @@ class SoftExtended {
     std::uint64_t s = FromEstimate(root);
     const auto residual = static_cast<__int128>(n - Uint128{s} * s);
     // |residual| < 2^77: its top bits as a 64-bit integer suffice.
-    const double step = static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * 0x1p16 * halfReciprocal;
+    const double step =
+        static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * 0x1p16 * halfReciprocal;
     const __int128 improved = static_cast<__int128>(s) + static_cast<std::int64_t>(step);
     constexpr __int128 kLow = __int128{1} << 63, kHigh = (__int128{1} << 64) - 1;
     s = static_cast<std::uint64_t>(improved < kLow ? kLow : improved > kHigh ? kHigh : improved);
@@ -566,10 +599,12 @@ class SoftExtended {
     const auto sign = static_cast<std::uint16_t>(negative ? kSignBit : 0);
     if (biased == 0x7ff) {
       if (fraction == 0) return Infinity(negative);
-      return FromFields(kIntegerBit | kQuietBit | (fraction << 11), static_cast<std::uint16_t>(sign | kMaxBiased));
+      return FromFields(kIntegerBit | kQuietBit | (fraction << 11),
+                        static_cast<std::uint16_t>(sign | kMaxBiased));
     }
     if (biased == 0) return FromParts(negative, fraction, -1074 + 63);
-    return FromFields(kIntegerBit | (fraction << 11), static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
+    return FromFields(kIntegerBit | (fraction << 11),
+                      static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
   }
 
   constexpr double ToDouble() const {
@@ -588,7 +623,8 @@ class SoftExtended {
     if (!IsSupported()) return std::bit_cast<double>(std::uint64_t{0xfff8} << 48);
     if (Biased() == kMaxBiased) {
       const std::uint64_t fraction = (mantissa_ << 1) >> 12;
-      if (fraction == 0 && (mantissa_ << 1) == 0) return std::bit_cast<double>(sign | kExponentField);
+      if (fraction == 0 && (mantissa_ << 1) == 0)
+        return std::bit_cast<double>(sign | kExponentField);
       return std::bit_cast<double>(sign | kExponentField | fraction | (std::uint64_t{1} << 51));
     }
     if (IsZero()) return std::bit_cast<double>(sign);
@@ -602,12 +638,14 @@ class SoftExtended {
       if (drop > 64) return std::bit_cast<double>(sign);
     }
     std::uint64_t kept = drop == 64 ? 0 : u.mantissa >> drop;
-    const std::uint64_t rest = drop == 64 ? u.mantissa : u.mantissa & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t rest =
+        drop == 64 ? u.mantissa : u.mantissa & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
     // kept carries into the exponent field by itself: 2^53 at a normal's
     // exponent, 2^52 (the smallest normal) from a subnormal's.
-    const std::uint64_t bits = (static_cast<std::uint64_t>(biased == 0 ? 0 : biased - 1) << 52) + kept;
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(biased == 0 ? 0 : biased - 1) << 52) + kept;
     if (bits >= kExponentField) return std::bit_cast<double>(sign | kExponentField);
     return std::bit_cast<double>(sign | bits);
   }

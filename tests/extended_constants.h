@@ -24,7 +24,8 @@ inline constexpr int kBinary128FractionBits = 112;
 template <class Binary128>
 Binary128 ToBinary128(Extended x) {
   using Uint128 = unsigned __int128;
-  const Uint128 fraction = Uint128{x.Mantissa() & ~Extended::kIntegerBit} << (kBinary128FractionBits - 63);
+  const Uint128 fraction = Uint128{x.Mantissa() & ~Extended::kIntegerBit}
+                           << (kBinary128FractionBits - 63);
   const Uint128 bits = (Uint128{x.SignExponent()} << kBinary128FractionBits) | fraction;
   Binary128 q;
   static_assert(sizeof q == sizeof bits);
@@ -44,11 +45,13 @@ Extended RoundBinary128(Binary128 q) {
   const bool negative = (field & 0x8000) != 0;
   if (biased == 0x7fff) {
     const auto high = static_cast<std::uint64_t>(fraction >> (kBinary128FractionBits - 63));
-    return Extended::FromFields(Extended::kIntegerBit | high | (fraction != 0 ? Extended::kQuietBit : 0),
-                                field);
+    return Extended::FromFields(
+        Extended::kIntegerBit | high | (fraction != 0 ? Extended::kQuietBit : 0), field);
   }
-  const Uint128 significand = biased == 0 ? fraction : fraction | (Uint128{1} << kBinary128FractionBits);
-  return Extended::FromWide(negative, significand, (biased == 0 ? 1 : biased) - 16383 - kBinary128FractionBits);
+  const Uint128 significand =
+      biased == 0 ? fraction : fraction | (Uint128{1} << kBinary128FractionBits);
+  return Extended::FromWide(negative, significand,
+                            (biased == 0 ? 1 : biased) - 16383 - kBinary128FractionBits);
 }
 
 inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64;

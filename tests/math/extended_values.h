@@ -37,14 +37,17 @@ inline Extended NextAfter(Extended x, Extended toward) {
     --index;
   }
   const auto biased = static_cast<std::uint16_t>(index >> 63);
-  const std::uint64_t mantissa = (static_cast<std::uint64_t>(index) & kLow) | (biased != 0 ? Extended::kIntegerBit : 0);
-  return Extended::FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0)));
+  const std::uint64_t mantissa =
+      (static_cast<std::uint64_t>(index) & kLow) | (biased != 0 ? Extended::kIntegerBit : 0);
+  return Extended::FromFields(mantissa,
+                              static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0)));
 }
 
 inline std::string Hex(Extended x) {
   char text[64];
   std::snprintf(text, sizeof text, "%s0x%016llxp%d (fields %04x)", x.Negative() ? "-" : "",
-                static_cast<unsigned long long>(x.Mantissa()), x.Biased() - 16383 - 63, x.SignExponent());
+                static_cast<unsigned long long>(x.Mantissa()), x.Biased() - 16383 - 63,
+                x.SignExponent());
   return text;
 }
 

@@ -4,6 +4,8 @@
 // overflow. DISTBEARING_SOFT_EXTENDED_SAMPLES sets the number of random
 // operands per case (default 200000).
 
+#include "math/soft_extended.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "math/soft_extended.h"
 #include "tests/math/x87_reference.h"
 
 namespace distbearing::math {
@@ -50,30 +51,30 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 // indefinite and the unsupported formats, with both signs.
 std::vector<SoftExtended> SpecialValues() {
   const std::vector<std::pair<std::uint64_t, unsigned>> magnitudes = {
-      {0, 0},                                // zero
-      {1, 0},                                // smallest subnormal
-      {kTop - 1, 0},                         // largest subnormal
-      {0x123456789abcdefULL, 0},             // a subnormal
-      {kTop, 0},                             // pseudo-subnormal
-      {kTop | 5, 0},                         // pseudo-subnormal
-      {kTop, 1},                             // smallest normal
-      {kTop, 0x3fff},                        // 1
-      {kTop | 1, 0x3fff},                    // 1 + ulp
-      {~std::uint64_t{0}, 0x3ffe},           // 1 - ulp/2
-      {0xc000000000000000ULL, 0x4000},       // 3
-      {~std::uint64_t{0}, 0x7ffe},           // largest finite
-      {kTop, 0x7ffe},                        //
-      {kTop, 0x7fff},                        // infinity
-      {0xc000000000000000ULL, 0x7fff},       // quiet NaN (the indefinite's mantissa)
-      {0xc000000000000001ULL, 0x7fff},       // quiet NaN
-      {0xffffffffffffffffULL, 0x7fff},       // quiet NaN
-      {kTop | 1, 0x7fff},                    // signalling NaN
-      {0xbfffffffffffffffULL, 0x7fff},       // signalling NaN
-      {0, 0x7fff},                           // pseudo-infinity
-      {0x4000000000000000ULL, 0x7fff},       // pseudo-NaN
-      {0, 0x3fff},                           // unnormal zero
-      {0x4000000000000000ULL, 0x3fff},       // unnormal
-      {1, 1},                                // unnormal
+      {0, 0},                           // zero
+      {1, 0},                           // smallest subnormal
+      {kTop - 1, 0},                    // largest subnormal
+      {0x123456789abcdefULL, 0},        // a subnormal
+      {kTop, 0},                        // pseudo-subnormal
+      {kTop | 5, 0},                    // pseudo-subnormal
+      {kTop, 1},                        // smallest normal
+      {kTop, 0x3fff},                   // 1
+      {kTop | 1, 0x3fff},               // 1 + ulp
+      {~std::uint64_t{0}, 0x3ffe},      // 1 - ulp/2
+      {0xc000000000000000ULL, 0x4000},  // 3
+      {~std::uint64_t{0}, 0x7ffe},      // largest finite
+      {kTop, 0x7ffe},                   //
+      {kTop, 0x7fff},                   // infinity
+      {0xc000000000000000ULL, 0x7fff},  // quiet NaN (the indefinite's mantissa)
+      {0xc000000000000001ULL, 0x7fff},  // quiet NaN
+      {0xffffffffffffffffULL, 0x7fff},  // quiet NaN
+      {kTop | 1, 0x7fff},               // signalling NaN
+      {0xbfffffffffffffffULL, 0x7fff},  // signalling NaN
+      {0, 0x7fff},                      // pseudo-infinity
+      {0x4000000000000000ULL, 0x7fff},  // pseudo-NaN
+      {0, 0x3fff},                      // unnormal zero
+      {0x4000000000000000ULL, 0x3fff},  // unnormal
+      {1, 1},                           // unnormal
   };
   std::vector<SoftExtended> values;
   for (const auto& [m, e] : magnitudes) {
@@ -184,19 +185,23 @@ void CheckBinary(const char* name, int exponentSign, Soft soft, Hard hard) {
 }
 
 TEST(SoftExtendedTest, AdditionMatchesX87) {
-  CheckBinary("add", 0, [](SoftExtended a, SoftExtended b) { return a + b; }, x87::Add);
+  CheckBinary(
+      "add", 0, [](SoftExtended a, SoftExtended b) { return a + b; }, x87::Add);
 }
 
 TEST(SoftExtendedTest, SubtractionMatchesX87) {
-  CheckBinary("subtract", 0, [](SoftExtended a, SoftExtended b) { return a - b; }, x87::Subtract);
+  CheckBinary(
+      "subtract", 0, [](SoftExtended a, SoftExtended b) { return a - b; }, x87::Subtract);
 }
 
 TEST(SoftExtendedTest, MultiplicationMatchesX87) {
-  CheckBinary("multiply", 1, [](SoftExtended a, SoftExtended b) { return a * b; }, x87::Multiply);
+  CheckBinary(
+      "multiply", 1, [](SoftExtended a, SoftExtended b) { return a * b; }, x87::Multiply);
 }
 
 TEST(SoftExtendedTest, DivisionMatchesX87) {
-  CheckBinary("divide", -1, [](SoftExtended a, SoftExtended b) { return a / b; }, x87::Divide);
+  CheckBinary(
+      "divide", -1, [](SoftExtended a, SoftExtended b) { return a / b; }, x87::Divide);
 }
 
 TEST(SoftExtendedTest, ComparisonsMatchX87) {
@@ -205,7 +210,9 @@ TEST(SoftExtendedTest, ComparisonsMatchX87) {
                           (a >= b ? 8u : 0u) | (a > b ? 16u : 0u) | (a != b ? 0u : 0u);
     return SoftExtended(bits);
   };
-  const auto hard = [](SoftExtended a, SoftExtended b) { return SoftExtended(x87::Comparisons(a, b)); };
+  const auto hard = [](SoftExtended a, SoftExtended b) {
+    return SoftExtended(x87::Comparisons(a, b));
+  };
   CheckBinary("compare", 0, soft, hard);
 }
 
@@ -221,7 +228,8 @@ TEST(SoftExtendedTest, SquareRootMatchesX87) {
     const std::uint64_t root = random() >> 32 | (std::uint64_t{1} << 31);
     const std::uint64_t square = root * root;  // exact: 64 bits
     const std::uint64_t neighbour = random() % 3;
-    arguments.push_back(Fields(square + neighbour - 1, 0x3fff + static_cast<unsigned>(random() % 5)));
+    arguments.push_back(
+        Fields(square + neighbour - 1, 0x3fff + static_cast<unsigned>(random() % 5)));
   }
   int failures = 0;
   for (const SoftExtended a : arguments) {
@@ -237,15 +245,18 @@ TEST(SoftExtendedTest, SquareRootMatchesX87) {
 TEST(SoftExtendedTest, ScalingMatchesX87) {
   std::vector<SoftExtended> arguments = SpecialValues();
   Random random(99);
-  for (int i = 0; i < SampleCount(); ++i) arguments.push_back(NormalNear(random, 0x3fff, 16383, true));
+  for (int i = 0; i < SampleCount(); ++i)
+    arguments.push_back(NormalNear(random, 0x3fff, 16383, true));
   int failures = 0;
   for (const SoftExtended a : arguments) {
     if (!a.IsSupported()) continue;  // the library's scaling reads the fields itself
-    for (const int n : {0, 1, -1, 63, -64, 16382, -16382, -16400, -16445, -16446, 16384, -40000, 40000}) {
+    for (const int n :
+         {0, 1, -1, 63, -64, 16382, -16382, -16400, -16445, -16446, 16384, -40000, 40000}) {
       const SoftExtended got = Ldexp(a, n);
       const SoftExtended want = x87::Scale(a, n);
       if (!Same(got, want) && ++failures <= 10)
-        ADD_FAILURE() << "ldexp(" << Hex(a) << ", " << n << "): " << Hex(got) << ", x87 " << Hex(want);
+        ADD_FAILURE() << "ldexp(" << Hex(a) << ", " << n << "): " << Hex(got) << ", x87 "
+                      << Hex(want);
     }
   }
 }
@@ -272,10 +283,16 @@ TEST(SoftExtendedTest, ConversionToDoubleMatchesX87) {
 
 // From doubles (every bit pattern class) and from integers.
 TEST(SoftExtendedTest, ConversionsFromDoubleAndIntegersMatchX87) {
-  std::vector<std::uint64_t> doubles = {0, 1, 0x000fffffffffffffULL, 0x0010000000000000ULL,
-                                        0x3ff0000000000000ULL, 0x7fefffffffffffffULL,
-                                        0x7ff0000000000000ULL, 0x7ff0000000000001ULL,
-                                        0x7ff8000000000000ULL, 0x7fffffffffffffffULL};
+  std::vector<std::uint64_t> doubles = {0,
+                                        1,
+                                        0x000fffffffffffffULL,
+                                        0x0010000000000000ULL,
+                                        0x3ff0000000000000ULL,
+                                        0x7fefffffffffffffULL,
+                                        0x7ff0000000000000ULL,
+                                        0x7ff0000000000001ULL,
+                                        0x7ff8000000000000ULL,
+                                        0x7fffffffffffffffULL};
   std::vector<std::uint64_t> integers = {0, 1, ~std::uint64_t{0}, kTop, kTop - 1, kTop + 1};
   Random random(6);
   for (int i = 0; i < SampleCount(); ++i) {
@@ -291,7 +308,8 @@ TEST(SoftExtendedTest, ConversionsFromDoubleAndIntegersMatchX87) {
       const SoftExtended got(x);
       const SoftExtended want = x87::FromDouble(x);
       if (!Same(got, want) && ++failures <= 10)
-        ADD_FAILURE() << "from double " << std::hex << (bits ^ sign) << ": " << Hex(got) << ", x87 " << Hex(want);
+        ADD_FAILURE() << "from double " << std::hex << (bits ^ sign) << ": " << Hex(got) << ", x87 "
+                      << Hex(want);
     }
   }
   for (const std::uint64_t n : integers) {
@@ -323,7 +341,8 @@ TEST(SoftExtendedTest, ConversionsToIntegersMatchX87) {
   for (const SoftExtended a : arguments) {
     const auto got = static_cast<std::int64_t>(a);
     const std::int64_t want = x87::Truncate(a);
-    if (got != want && ++failures <= 10) ADD_FAILURE() << "int64(" << Hex(a) << "): " << got << ", x87 " << want;
+    if (got != want && ++failures <= 10)
+      ADD_FAILURE() << "int64(" << Hex(a) << "): " << got << ", x87 " << want;
     const auto got32 = static_cast<std::int32_t>(a);
     const std::int32_t want32 = x87::Truncate32(a);
     if (got32 != want32 && ++failures <= 10)
@@ -334,6 +353,28 @@ TEST(SoftExtendedTest, ConversionsToIntegersMatchX87) {
       if (static_cast<std::uint64_t>(a) != wantUnsigned && ++failures <= 10)
         ADD_FAILURE() << "uint64(" << Hex(a) << ")";
     }
+  }
+}
+
+// The helpers: floor and the leading bit's exponent against the library's
+// floorl and ilogbl, on finite values of every magnitude.
+TEST(SoftExtendedTest, FloorAndExponentMatchTheLibrary) {
+  std::vector<SoftExtended> arguments = SpecialValues();
+  Random random(8);
+  for (int i = 0; i < SampleCount(); ++i) {
+    arguments.push_back(NormalNear(random, 0x3fff + 32, 40, true));
+    arguments.push_back(NormalNear(random, 0x3fff, 16383, false));
+  }
+  int failures = 0;
+  for (const SoftExtended a : arguments) {
+    if (!a.IsFiniteValue()) continue;
+    const SoftExtended floor = a.Floor();
+    const SoftExtended want = x87::FromHardware(__builtin_floorl(x87::ToHardware(a)));
+    if (!Same(floor, want) && ++failures <= 10)
+      ADD_FAILURE() << "floor(" << Hex(a) << "): " << Hex(floor) << ", library " << Hex(want);
+    if (!a.IsZero() && a.LeadingExponent() != __builtin_ilogbl(x87::ToHardware(a)) &&
+        ++failures <= 10)
+      ADD_FAILURE() << "ilogb(" << Hex(a) << "): " << a.LeadingExponent();
   }
 }
 

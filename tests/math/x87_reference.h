@@ -57,7 +57,9 @@ inline SoftExtended FromHardware(long double value) {
   return (x < y ? 1u : 0u) | (x <= y ? 2u : 0u) | (x == y ? 4u : 0u) | (x >= y ? 8u : 0u) |
          (x > y ? 16u : 0u);
 }
-[[gnu::noinline]] inline double ToDouble(SoftExtended a) { return static_cast<double>(ToHardware(a)); }
+[[gnu::noinline]] inline double ToDouble(SoftExtended a) {
+  return static_cast<double>(ToHardware(a));
+}
 [[gnu::noinline]] inline SoftExtended FromDouble(double x) { return FromHardware(x); }
 [[gnu::noinline]] inline SoftExtended FromInteger(std::int64_t x) {
   return FromHardware(static_cast<long double>(x));
