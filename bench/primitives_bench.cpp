@@ -11,6 +11,7 @@
 
 #include "math/extended_math.h"
 #include "math/lane_math.h"
+#include "tests/extended_constants.h"
 
 namespace {
 
@@ -61,6 +62,14 @@ std::vector<std::pair<double, double>> MakePairs() {
 const std::vector<long double> kRadians = MakeRadians();
 const std::vector<double> kRadiansDouble(kRadians.begin(), kRadians.end());
 const std::vector<long double> kLarge = MakeLarge();
+// The same arguments as the project's extended type.
+std::vector<Extended> AsExtended(const std::vector<long double>& values) {
+  std::vector<Extended> result;
+  for (const long double v : values) result.push_back(distbearing::math::test::Ext(v));
+  return result;
+}
+const std::vector<Extended> kRadiansExtended = AsExtended(kRadians);
+const std::vector<Extended> kLargeExtended = AsExtended(kLarge);
 const std::vector<std::pair<double, double>> kPairs = MakePairs();
 
 template <class T, class F>
@@ -82,12 +91,12 @@ void Binary(benchmark::State& state, F f) {
   }
 }
 
-void BM_Sine(benchmark::State& s) { Unary(s, kRadians, [](long double x) { return Sine(x); }); }
+void BM_Sine(benchmark::State& s) { Unary(s, kRadiansExtended, [](Extended x) { return Sine(x); }); }
 void BM_sinl(benchmark::State& s) { Unary(s, kRadians, [](long double x) { return sinl(x); }); }
-void BM_Cosine(benchmark::State& s) { Unary(s, kRadians, [](long double x) { return Cosine(x); }); }
+void BM_Cosine(benchmark::State& s) { Unary(s, kRadiansExtended, [](Extended x) { return Cosine(x); }); }
 void BM_cosl(benchmark::State& s) { Unary(s, kRadians, [](long double x) { return cosl(x); }); }
 void BM_SinCos(benchmark::State& s) {
-  Unary(s, kRadians, [](long double x) {
+  Unary(s, kRadiansExtended, [](Extended x) {
     const SineCosine sc = SinCos(x);
     return sc.sin + sc.cos;
   });
@@ -106,10 +115,10 @@ void BM_SinCosDouble(benchmark::State& s) {
     return sc.sin + sc.cos;
   });
 }
-void BM_SineLarge(benchmark::State& s) { Unary(s, kLarge, [](long double x) { return Sine(x); }); }
+void BM_SineLarge(benchmark::State& s) { Unary(s, kLargeExtended, [](Extended x) { return Sine(x); }); }
 void BM_sinlLarge(benchmark::State& s) { Unary(s, kLarge, [](long double x) { return sinl(x); }); }
 void BM_ArcTan2(benchmark::State& s) {
-  Binary(s, [](long double y, long double x) { return ArcTan2(y, x); });
+  Binary(s, [](Extended y, Extended x) { return ArcTan2(y, x); });
 }
 void BM_ArcTan2Double(benchmark::State& s) {
   Binary(s, [](double y, double x) { return ArcTan2(y, x); });
@@ -118,7 +127,7 @@ void BM_atan2l(benchmark::State& s) {
   Binary(s, [](long double y, long double x) { return atan2l(y, x); });
 }
 void BM_SquareRoot(benchmark::State& s) {
-  Unary(s, kRadians, [](long double x) { return SquareRoot(std::fabs(x)); });
+  Unary(s, kRadiansExtended, [](Extended x) { return SquareRoot(Abs(x)); });
 }
 
 // The same functions four lanes at a time, on the same arguments: time per

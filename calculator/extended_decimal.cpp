@@ -25,11 +25,11 @@ class BigUnsigned {
   }
 
   // The value rounded to a 64-bit mantissa (ties to even), times 2^scale.
-  long double RoundToExtended(int scale) const {
+  Extended RoundToExtended(int scale) const {
     if (limbs_.empty()) return 0;
     const int top = static_cast<int>(limbs_.size()) - 1;
     const int bits = top * 32 + std::bit_width(limbs_[top]);
-    if (bits <= 64) return std::ldexp(static_cast<long double>(Bits(0, bits)), scale);
+    if (bits <= 64) return math::Ldexp(static_cast<Extended>(Bits(0, bits)), scale);
     const int dropped = bits - 64;
     std::uint64_t mantissa = Bits(dropped, 64);
     const bool half = Bit(dropped - 1);
@@ -41,7 +41,7 @@ class BigUnsigned {
         ++exponent;
       }
     }
-    return std::ldexp(static_cast<long double>(mantissa), exponent);
+    return math::Ldexp(static_cast<Extended>(mantissa), exponent);
   }
 
  private:
@@ -66,8 +66,8 @@ class BigUnsigned {
 };
 
 // 10^k = 5^k * 2^k, with 5^k built exactly and rounded once.
-std::vector<long double> BuildPowerTable() {
-  std::vector<long double> table(kMaxExtendedPowerOfTen + 1);
+std::vector<Extended> BuildPowerTable() {
+  std::vector<Extended> table(kMaxExtendedPowerOfTen + 1);
   BigUnsigned five{};
   five.MultiplyAdd(1, 1);
   for (int k = 0; k <= kMaxExtendedPowerOfTen; ++k) {
@@ -85,13 +85,13 @@ constexpr std::size_t kOverflowDigits = kMaxExtendedPowerOfTen + 2;
 
 }  // namespace
 
-long double PowerOfTen(int k) {
+Extended PowerOfTen(int k) {
   if (k <= kMaxExactPowerOfTen) return kExactPowersOfTen[k];
-  static const std::vector<long double> table = BuildPowerTable();
+  static const std::vector<Extended> table = BuildPowerTable();
   return table[k];
 }
 
-std::optional<long double> DecimalInteger(std::string_view high, std::string_view low) {
+std::optional<Extended> DecimalInteger(std::string_view high, std::string_view low) {
   while (!high.empty() && high.front() == '0') high.remove_prefix(1);
   if (high.empty())
     while (!low.empty() && low.front() == '0') low.remove_prefix(1);
@@ -101,7 +101,7 @@ std::optional<long double> DecimalInteger(std::string_view high, std::string_vie
     std::uint64_t value = 0;
     for (char c : high) value = value * 10 + static_cast<unsigned>(c - '0');
     for (char c : low) value = value * 10 + static_cast<unsigned>(c - '0');
-    return static_cast<long double>(value);
+    return static_cast<Extended>(value);
   }
   if (digits >= kOverflowDigits) return std::nullopt;
 
@@ -121,8 +121,8 @@ std::optional<long double> DecimalInteger(std::string_view high, std::string_vie
   for (char c : low) add(c);
   if (scale != 1) value.MultiplyAdd(scale, chunk);
 
-  const long double rounded = value.RoundToExtended(0);
-  if (std::isinf(rounded)) return std::nullopt;
+  const Extended rounded = value.RoundToExtended(0);
+  if (math::IsInf(rounded)) return std::nullopt;
   return rounded;
 }
 

@@ -59,15 +59,15 @@ class Cursor {
 // digits * 10^n at extended precision. Powers beyond the extended range
 // occur only in divisions, whose result then underflows: they are applied
 // as a run of the largest finite power.
-std::optional<long double> Scale(long double digits, std::int64_t n) {
+std::optional<Extended> Scale(Extended digits, std::int64_t n) {
   if (n >= 0) {
     if (n > kMaxExtendedPowerOfTen) return std::nullopt;
-    const long double value = digits * PowerOfTen(static_cast<int>(n));
-    if (std::isinf(value)) return std::nullopt;
+    const Extended value = digits * PowerOfTen(static_cast<int>(n));
+    if (math::IsInf(value)) return std::nullopt;
     return value;
   }
   std::int64_t k = -n;
-  long double value = digits;
+  Extended value = digits;
   for (; k > kMaxExtendedPowerOfTen && value != 0; k -= kMaxExtendedPowerOfTen)
     value /= PowerOfTen(kMaxExtendedPowerOfTen);
   if (k <= kMaxExtendedPowerOfTen) value /= PowerOfTen(static_cast<int>(k));
@@ -85,9 +85,9 @@ std::optional<long double> Scale(long double digits, std::int64_t n) {
 // through a reference, not an optional: copying an optional's bytes right
 // after the x87 store of its value stalls.
 constexpr std::size_t kPlainDigits = 19;
-constexpr std::array<long double, 2> kSigns = {1, -1};
+constexpr std::array<Extended, 2> kSigns = {1, -1};
 
-bool ReadPlain(std::string_view text, std::string_view separator, long double& value) {
+bool ReadPlain(std::string_view text, std::string_view separator, Extended& value) {
   // A space or a digit as the separator means something else to the rule
   // (spaces around the number, digits read first).
   if (separator.size() != 1 || separator[0] == ' ' || IsDigit(separator[0])) return false;
@@ -111,12 +111,12 @@ bool ReadPlain(std::string_view text, std::string_view separator, long double& v
       separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
   const std::size_t count = length - (separatorAt == end ? 0 : 1);
   if (count == 0 || count > kPlainDigits) return false;
-  value = static_cast<long double>(digits) / kExactPowersOfTen[fraction] * kSigns[negative];
+  value = static_cast<Extended>(digits) / kExactPowersOfTen[fraction] * kSigns[negative];
   return true;
 }
 
 // Any text, by the rule.
-std::optional<long double> ReadGeneral(std::string_view text, std::string_view separator) {
+std::optional<Extended> ReadGeneral(std::string_view text, std::string_view separator) {
   Cursor cursor(text);
   cursor.SkipSpaces();
   const bool negative = cursor.Take('-');
@@ -136,9 +136,9 @@ std::optional<long double> ReadGeneral(std::string_view text, std::string_view s
   cursor.SkipSpaces();
   if (!cursor.AtEnd()) return std::nullopt;
 
-  const std::optional<long double> digits = DecimalInteger(integerDigits, fractionDigits);
+  const std::optional<Extended> digits = DecimalInteger(integerDigits, fractionDigits);
   if (!digits) return std::nullopt;
-  std::optional<long double> value = *digits;
+  std::optional<Extended> value = *digits;
   if (*digits != 0)
     value = Scale(*digits, exponent - static_cast<std::int64_t>(fractionDigits.size()));
   if (value && negative) *value = -*value;
@@ -147,16 +147,16 @@ std::optional<long double> ReadGeneral(std::string_view text, std::string_view s
 
 }  // namespace
 
-std::optional<long double> ReadExtended(std::string_view text, std::string_view separator) {
-  long double plain;
+std::optional<Extended> ReadExtended(std::string_view text, std::string_view separator) {
+  Extended plain;
   if (ReadPlain(text, separator, plain)) return plain;
   return ReadGeneral(text, separator);
 }
 
 double TextToFloat(std::string_view text, std::string_view separator) {
-  long double plain;
+  Extended plain;
   if (ReadPlain(text, separator, plain)) return geodesy::Store(plain);
-  const std::optional<long double> value = ReadGeneral(text, separator);
+  const std::optional<Extended> value = ReadGeneral(text, separator);
   if (!value) throw EConvertError(text);
   return geodesy::Store(*value);
 }

@@ -7,6 +7,8 @@
 
 namespace distbearing::calculator {
 
+using math::Extended;
+
 // Reads a number by the text rule:
 //   spaces, an optional sign, digits, optionally the decimal separator and
 //   more digits (at least one digit or the separator), optionally "E" or
@@ -15,7 +17,7 @@ namespace distbearing::calculator {
 // 10^n (or divided by 10^-n), n being the exponent less the number of
 // fraction digits, at extended precision. Returns nullopt for an invalid text
 // or a value beyond the extended range; a value below it reads as zero.
-std::optional<long double> ReadExtended(std::string_view text, std::string_view separator);
+std::optional<Extended> ReadExtended(std::string_view text, std::string_view separator);
 
 // The number a text holds, stored as a double: raises EConvertError for an
 // invalid text and EOverflow for a value beyond the double range.

@@ -28,7 +28,7 @@ std::optional<Outcome> ExpectedConversionError(const calculator::CoordinateTexts
                                                std::string_view separator) {
   for (const std::string_view text :
        {texts.homeLong, texts.homeLat, texts.remoteLong, texts.remoteLat}) {
-    const std::optional<long double> value = calculator::ReadExtended(text, separator);
+    const std::optional<math::Extended> value = calculator::ReadExtended(text, separator);
     if (!value) return Outcome{false, "EConvertError", ConvertMessage(text)};
     if (std::isinf(static_cast<double>(*value)))
       return Outcome{false, "EOverflow", std::string(kOverflow)};

@@ -12,21 +12,23 @@
 // the raising is not.
 namespace distbearing::geodesy {
 
+using math::Extended;
+
 [[noreturn]] void RaiseInvalidOp();
 [[noreturn]] void RaiseZeroDivide();
 [[noreturn]] void RaiseOverflow();
 
 // Rounds an extended value to double, as assigning it to a stored quantity
 // does. A finite value beyond the double range raises EOverflow.
-inline double Store(long double value) {
+inline double Store(Extended value) {
   const double stored = static_cast<double>(value);
-  if (std::isinf(stored) && !std::isinf(value)) [[unlikely]] RaiseOverflow();
+  if (std::isinf(stored) && !math::IsInf(value)) [[unlikely]] RaiseOverflow();
   return stored;
 }
 
 // numerator / denominator at extended precision. A zero denominator raises
 // EInvalidOp when the numerator is zero too (0/0), EZeroDivide otherwise.
-inline long double Divide(long double numerator, long double denominator) {
+inline Extended Divide(Extended numerator, Extended denominator) {
   if (denominator == 0) [[unlikely]] {
     if (numerator == 0) RaiseInvalidOp();
     RaiseZeroDivide();
@@ -35,7 +37,7 @@ inline long double Divide(long double numerator, long double denominator) {
 }
 
 // Square root at extended precision; a negative argument raises EInvalidOp.
-inline long double CheckedSqrt(long double value) {
+inline Extended CheckedSqrt(Extended value) {
   if (value < 0) [[unlikely]] RaiseInvalidOp();
   return math::SquareRoot(value);
 }

@@ -16,21 +16,27 @@ using math::ArcTan2;
 using math::Sine;
 using math::SinCos;
 
-// Every expression below is evaluated in long double (64-bit mantissa) and
+// Every expression below is evaluated in Extended (64-bit mantissa) and
 // rounded to double, through Store, exactly where a value is assigned to a
 // named quantity or to the working state. The rounding points are part of
 // the result: moving one changes the fifteenth digit for some inputs.
 //
-// One text serves one pair (double, long double) and kLaneCount pairs side
-// by side (Lanes<double>, Lanes<long double>, lane_arithmetic.h): each lane
+// One text serves one pair (double, Extended) and kLaneCount pairs side
+// by side (Lanes<double>, Lanes<Extended>, lane_arithmetic.h): each lane
 // undergoes the scalar operations, in the same order and at the same
 // precision, so each lane's bits are those of the scalar computation.
 
+// b^2/a^2 and b/a at extended precision, evaluated once: they are the same
+// on every call.
+constexpr Extended kSquaredAxisRatio = static_cast<Extended>(kPolarRadius) * kPolarRadius /
+                                       (static_cast<Extended>(kEquatorialRadius) * kEquatorialRadius);
+constexpr Extended kAxisRatio = static_cast<Extended>(kPolarRadius) / kEquatorialRadius;
+
 // pi rounded to extended precision, from its 64-bit mantissa rounded.
-constexpr long double kPi = static_cast<long double>(math::pi::Fixed64(62, true)) * 0x1p-62L;
-constexpr long double kTwoPi = 2 * kPi;
+constexpr Extended kPi = math::ExtendedFromParts(math::pi::Fixed64(62, true), -62);
+constexpr Extended kTwoPi = 2 * kPi;
 // Degrees to radians, applied to every input angle at extended precision.
-constexpr long double kDegree = kPi / 180;
+constexpr Extended kDegree = kPi / 180;
 // The bearing is converted back with the same factor rounded to double.
 constexpr double kBearingDivisor = static_cast<double>(kDegree);
 
@@ -71,11 +77,11 @@ double Equator(double psi) { return psi == 0 ? 0.0 : psi; }
 // sin rad(RemoteLong - HomeLong) from sin rad(HomeLong - RemoteLong): the
 // differences are exact negatives, so the sine is the negated sine, but for
 // a zero, which keeps the sign of its own difference.
-long double SineOfRemoteMinusHome(long double sinHomeMinusRemote, double HomeLong,
+Extended SineOfRemoteMinusHome(Extended sinHomeMinusRemote, double HomeLong,
                                   double RemoteLong) {
   return sinHomeMinusRemote != 0
              ? -sinHomeMinusRemote
-             : Sine(Rad(static_cast<long double>(RemoteLong) - HomeLong));
+             : Sine(Rad(static_cast<Extended>(RemoteLong) - HomeLong));
 }
 
 // An azimuth from atan2 in [-pi, pi] brought into [0, 2 pi]; a negative
@@ -84,10 +90,10 @@ double WithinTurn(double alpha) { return alpha < 0 ? Store(alpha + kTwoPi) : alp
 
 // The sine of the lower and of the higher of psi1 and psi2 (psi1 counts as
 // the higher when they are equal).
-long double SineOfLower(double psi1, double psi2, long double sin1, long double sin2) {
+Extended SineOfLower(double psi1, double psi2, Extended sin1, Extended sin2) {
   return psi1 >= psi2 ? sin2 : sin1;
 }
-long double SineOfHigher(double psi1, double psi2, long double sin1, long double sin2) {
+Extended SineOfHigher(double psi1, double psi2, Extended sin1, Extended sin2) {
   return psi1 >= psi2 ? sin1 : sin2;
 }
 
@@ -95,7 +101,7 @@ long double SineOfHigher(double psi1, double psi2, long double sin1, long double
 // at the higher, ties to the higher). When that divisor is zero (then both
 // are, and sigma = 0) the plane is undetermined and the arc is empty: take
 // sin i = 0.
-double SineOfInclination(long double sinLo, long double sinHi, double s1, double s2) {
+double SineOfInclination(Extended sinLo, Extended sinHi, double s1, double s2) {
   if (std::fabs(s1) > std::fabs(s2)) return Store(Divide(sinLo, s1));
   return s2 == 0 ? 0.0 : Store(Divide(sinHi, s2));
 }
@@ -110,17 +116,16 @@ struct Arc {
 };
 
 // Steps 1 to 11 for a double, or for each lane of a Lanes<double> (with
-// long double, or Lanes<long double>, for the extended expressions).
+// Extended, or Lanes<Extended>, for the extended expressions).
 template <class Double>
 Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Double& RemoteLong,
                        const Double& RemoteLat) {
-  using std::fabs;     // for a scalar
-  using geodesy::fabs;  // for lanes (lane_arithmetic.h)
+  using math::Abs;     // for a scalar
+  using geodesy::Abs;  // for lanes (lane_arithmetic.h)
   WorkingState<Double> s;
 
   // 1. K = b^2/a^2 = 1 - e^2 turns tan(geodetic) into tan(geocentric).
-  const double K = Store(static_cast<long double>(kPolarRadius) * kPolarRadius /
-                         (static_cast<long double>(kEquatorialRadius) * kEquatorialRadius));
+  const double K = Store(kSquaredAxisRatio);
 
   // 2, 3. Geocentric latitudes: tan psi = K tan(latitude).
   s.A = Store(Rad(Extend(HomeLat)));
@@ -176,14 +181,13 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.Y = PerLane(SineOfInclination, sinLo, sinHi, s1, s2);
 
   // 9. gamma with tan gamma = (a/b) tan i, from (sin i, cos i * b/a).
-  s.X = Store(SquareRoot(fabs(1 - Extend(s.Y) * s.Y)) *
-              (static_cast<long double>(kPolarRadius) / kEquatorialRadius));
+  s.X = Store(SquareRoot(Abs(1 - Extend(s.Y) * s.Y)) * kAxisRatio);
   s.ResolveAngle();
   const Double gamma = s.A;
 
   // 10. The great ellipse's squared eccentricity N = e^2 sin^2 gamma.
   const auto sinGamma = Sine(gamma);
-  const Double N = Store(sinGamma * sinGamma * (1 - static_cast<long double>(K)));
+  const Double N = Store(sinGamma * sinGamma * (1 - static_cast<Extended>(K)));
 
   // 11. Parametric angles: tan u = tan theta / sqrt(1 - N).
   s.F = Store(Divide(1, CheckedSqrt(1 - Extend(N))));

@@ -11,7 +11,7 @@
 
 // Element-wise arithmetic on Lanes, so that one formula serves a scalar and
 // kLaneCount independent evaluations. Each lane undergoes exactly the scalar
-// operation, with the usual promotion (double op long double is long double)
+// operation, with the usual promotion (double op Extended is Extended)
 // and its rounding, in the order the expression gives: no operation is
 // reassociated or fused, and a value is rounded to double only by Store.
 namespace distbearing::geodesy {
@@ -63,8 +63,8 @@ T Broadcast(double value) {
 }
 
 // A double at extended precision (exact), or each lane's.
-inline long double Extend(double x) { return x; }
-inline Lanes<long double> Extend(const Lanes<double>& x) {
+inline Extended Extend(double x) { return x; }
+inline Lanes<Extended> Extend(const Lanes<double>& x) {
   return PerLane([](double v) { return Extend(v); }, x);
 }
 
@@ -101,28 +101,28 @@ Lanes<T> operator-(const Lanes<T>& x) {
 
 // The checked operations of fpu_faults.h, lane by lane: a fault in any lane
 // raises that lane's error.
-inline Lanes<double> Store(const Lanes<long double>& value) {
-  return PerLane([](long double v) { return Store(v); }, value);
+inline Lanes<double> Store(const Lanes<Extended>& value) {
+  return PerLane([](Extended v) { return Store(v); }, value);
 }
 
 template <class N, class D>
   requires LaneOperands<N, D>
-Lanes<long double> Divide(const N& numerator, const D& denominator) {
-  return PerLane([](long double n, long double d) { return Divide(n, d); }, numerator,
+Lanes<Extended> Divide(const N& numerator, const D& denominator) {
+  return PerLane([](Extended n, Extended d) { return Divide(n, d); }, numerator,
                  denominator);
 }
 
-inline Lanes<long double> CheckedSqrt(const Lanes<long double>& value) {
-  return PerLane([](long double v) { return CheckedSqrt(v); }, value);
+inline Lanes<Extended> CheckedSqrt(const Lanes<Extended>& value) {
+  return PerLane([](Extended v) { return CheckedSqrt(v); }, value);
 }
 
-inline Lanes<long double> SquareRoot(const Lanes<long double>& value) {
-  return PerLane([](long double v) { return SquareRoot(v); }, value);
+inline Lanes<Extended> SquareRoot(const Lanes<Extended>& value) {
+  return PerLane([](Extended v) { return SquareRoot(v); }, value);
 }
 
 template <class T>
-Lanes<T> fabs(const Lanes<T>& x) {
-  return PerLane([](T v) { return std::fabs(v); }, x);
+Lanes<T> Abs(const Lanes<T>& x) {
+  return PerLane([](T v) { return math::Abs(v); }, x);
 }
 
 }  // namespace distbearing::geodesy

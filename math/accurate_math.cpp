@@ -31,15 +31,15 @@ WideFixed TrigSeries(const WideFixed& v, std::uint64_t first) {
   }
 }
 
-long double AccurateTrig(long double x, bool cosine) {
-  const QuadrantReduction red = ReduceQuadrant(std::fabs(x));
+Extended AccurateTrig(Extended x, bool cosine) {
+  const QuadrantReduction red = ReduceQuadrant(Abs(x));
   TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
   if (!cosine && x < 0) term.negate = !term.negate;
 
   // |r| = R 2^-scale with R = magnitude pi/2 in [pi/4, pi/2).
   const WideFixed R = Multiply(red.magnitude, kHalfPi);
   const WideFixed v = ShiftRight(Multiply(R, R), 2 * red.scale);  // r^2
-  const long double value = term.cosine
+  const Extended value = term.cosine
                                 ? RoundToExtended(TrigSeries(v, 1), 0)
                                 : RoundToExtended(Multiply(R, TrigSeries(v, 2)), -red.scale);
   return term.negate ? -value : value;
@@ -47,9 +47,9 @@ long double AccurateTrig(long double x, bool cosine) {
 
 }  // namespace
 
-long double AccurateSine(long double x) { return AccurateTrig(x, false); }
+Extended AccurateSine(Extended x) { return AccurateTrig(x, false); }
 
-long double AccurateCosine(long double x) { return AccurateTrig(x, true); }
+Extended AccurateCosine(Extended x) { return AccurateTrig(x, true); }
 
 // With 0 < a <= b and k = round(8 a/b):
 //   atan(a/b) = atan(k/8) + atan(u),  u = (8a - k b) / (8b + k a),
@@ -57,18 +57,18 @@ long double AccurateCosine(long double x) { return AccurateTrig(x, true); }
 // 2^-320. a and b are scaled to b in [1, 2) and are then exact in the
 // fixed point, so is the reduction; u and the series are within 2^-312,
 // a relative 2^-240 of the smallest angle taken here (2^-72).
-long double AccurateArcTan2(long double y, long double x) {
-  long double a = std::fabs(y);
-  long double b = std::fabs(x);
+Extended AccurateArcTan2(Extended y, Extended x) {
+  Extended a = Abs(y);
+  Extended b = Abs(x);
   const bool swapped = a > b;
   if (swapped) std::swap(a, b);
-  const int scale = -std::ilogb(b);
-  a = std::ldexp(a, scale);
-  b = std::ldexp(b, scale);
+  const int scale = -ILogb(b);
+  a = Ldexp(a, scale);
+  b = Ldexp(b, scale);
 
   const WideFixed A = FromExtended(a);
   const WideFixed B = FromExtended(b);
-  const auto k = static_cast<std::uint64_t>(std::lround(8 * a / b));
+  const auto k = static_cast<std::uint64_t>(LRound(8 * a / b));
   const WideFixed a8 = MultiplySmall(A, 8);
   const WideFixed kb = MultiplySmall(B, k);
   const bool below = Less(a8, kb);  // u < 0
@@ -89,7 +89,7 @@ long double AccurateArcTan2(long double y, long double x) {
   WideFixed angle = below ? Subtract(kArcTanEighths[k], series) : Add(kArcTanEighths[k], series);
   if (swapped) angle = Subtract(kHalfPi, angle);
   if (x < 0) angle = Subtract(kPi, angle);
-  const long double value = RoundToExtended(angle, 0);
+  const Extended value = RoundToExtended(angle, 0);
   return y < 0 ? -value : value;
 }
 

@@ -9,16 +9,16 @@
 // The value rounded is within 2^-300 (relative) of the exact one. Whether
 // that decides the rounding for every argument is not proven; it does by
 // a wide margin for all that are known: the exact value of these
-// functions at a long double (or a pair of them) is expected to come no
+// functions at an extended value (or a pair of them) is expected to come no
 // closer than about 2^-(64 + 150) to a rounding midpoint.
 namespace distbearing::math {
 
 // sin x and cos x for 2^-32 <= |x| < 2^63.
-long double AccurateSine(long double x);
-long double AccurateCosine(long double x);
+Extended AccurateSine(Extended x);
+Extended AccurateCosine(Extended x);
 
 // atan2(y, x) for finite non-zero y and x whose ratio |y/x| lies within
 // [2^-72, 2^72].
-long double AccurateArcTan2(long double y, long double x);
+Extended AccurateArcTan2(Extended y, Extended x);
 
 }  // namespace distbearing::math

@@ -9,7 +9,7 @@
 // The fields of a double read from its bits, in the form of an extended
 // value's (math/extended_bits.h): the double entry points of the fast
 // paths take their argument in a register and work on the same mantissa
-// and exponent as for the long double of equal value.
+// and exponent as for the Extended of equal value.
 namespace distbearing::math {
 
 inline constexpr int kDoubleBias = 1023;
@@ -42,7 +42,7 @@ inline UnpackedExtended Unpack(double x) {
   return {fraction << shift, 1 - kDoubleBias - shift, negative};
 }
 
-// The biased exponent of x's value as a long double, for normal x. Zeros
+// The biased exponent of x's value as an extended value, for normal x. Zeros
 // and subnormals (|x| < 2^-1022) give a value below that of every normal
 // double, infinities and NaNs one above that of every finite double: the
 // comparisons with thresholds need no other case.
@@ -50,7 +50,7 @@ inline int ExtendedBiasedExponent(double x) {
   return static_cast<int>((DoubleBits(x) >> 52) & 0x7ff) + (kExponentBias - kDoubleBias);
 }
 
-// The 64-bit mantissa of x's value as a long double, for normal x.
+// The 64-bit mantissa of x's value as an extended value, for normal x.
 inline std::uint64_t ExtendedMantissa(double x) {
   return (DoubleBits(x) << 11) | (std::uint64_t{1} << 63);
 }

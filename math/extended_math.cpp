@@ -1,9 +1,6 @@
 #include "math/extended_math.h"
 
 #include <cmath>
-#include <cstring>
-
-#include <emmintrin.h>
 
 #include "math/accurate_math.h"
 #include "math/atan_kernel.h"
@@ -20,14 +17,15 @@ namespace {
 
 // Below 2^-32 in magnitude sin x rounds to x and cos x to 1: |sin x - x| <
 // |x|^3/6 and 1 - cos x < x^2/2 stay below a quarter of the spacing of
-// long doubles just below |x| and 1. From kTrigArgumentLimit up both are
+// extended values just below |x| and 1. From kTrigArgumentLimit up both are
 // 0. The tests on |x| compare x's biased exponent with these.
 constexpr int kTinyExponent = kExponentBias - 32;
 constexpr int kLimitExponent = kExponentBias + 63;
 
-// pi and pi/2 rounded to long double, from pi's 64-bit mantissa rounded.
-constexpr long double kPiRounded = static_cast<long double>(pi::Fixed64(62, true)) * 0x1p-62L;
-constexpr long double kHalfPiRounded = kPiRounded / 2;
+// pi and pi/2 rounded to extended precision, from pi's 64-bit mantissa
+// rounded.
+constexpr Extended kPiRounded = ExtendedFromParts(pi::Fixed64(62, true), -62);
+constexpr Extended kHalfPiRounded = ExtendedFromParts(pi::Fixed64(62, true), -63);
 
 // sin x (cosine false) or cos x from its fixed-point value (sin |x| or
 // cos |x| for the reduced argument's term), for 2^-32 <= |x| < 2^63,
@@ -37,15 +35,11 @@ constexpr long double kHalfPiRounded = kPiRounded / 2;
 template <class Real>
 [[gnu::always_inline]] inline void RoundOrAccurateTrig(Real x, const FixedReduction& red,
                                                        bool cosine, const FixedValue& v,
-                                                       long double& result) {
+                                                       Extended& result) {
   const TrigTerm term = SineTerm(red.quadrant + (cosine ? 1 : 0), red.negative);
-  __m128i bits;
-  if (!fixed::RoundFixedBits(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), bits)) {
+  if (!fixed::RoundFixed(v.v, v.scale, v.error, term.negate != (!cosine && x < 0), result)) {
     result = cosine ? AccurateCosine(x) : AccurateSine(x);
-    return;
   }
-  static_assert(sizeof result == sizeof bits);
-  std::memcpy(&result, &bits, sizeof result);
 }
 
 // The kernel a term needs.
@@ -54,32 +48,32 @@ FixedValue TrigKernel(const FixedReduction& red, bool cosine) {
   return term.cosine ? CosineKernel(red) : SineKernel(red);
 }
 
-// Sine, Cosine and SinCos of a long double or double x whose biased
-// exponent, as a long double's, is given.
+// Sine, Cosine and SinCos of an extended value or double x whose biased
+// exponent, as an extended value's, is given.
 template <class Real>
-long double SineOf(Real x, int biased) {
-  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
+Extended SineOf(Real x, int biased) {
+  if (biased >= kLimitExponent) return IsNaN(x) ? Extended(x) : Extended(0);
   if (biased < kTinyExponent) return x;
   const FixedReduction red = ReduceToFixed(x);
-  long double result;
+  Extended result;
   RoundOrAccurateTrig(x, red, false, TrigKernel(red, false), result);
   return result;
 }
 
 template <class Real>
-long double CosineOf(Real x, int biased) {
-  if (biased >= kLimitExponent) return std::isnan(x) ? x : 0.0L;
-  if (biased < kTinyExponent) return 1.0L;
+Extended CosineOf(Real x, int biased) {
+  if (biased >= kLimitExponent) return IsNaN(x) ? Extended(x) : Extended(0);
+  if (biased < kTinyExponent) return 1;
   const FixedReduction red = ReduceToFixed(x);
-  long double result;
+  Extended result;
   RoundOrAccurateTrig(x, red, true, TrigKernel(red, true), result);
   return result;
 }
 
 template <class Real>
 SineCosine SinCosOf(Real x, int biased) {
-  if (biased >= kLimitExponent) return std::isnan(x) ? SineCosine{x, x} : SineCosine{0.0L, 0.0L};
-  if (biased < kTinyExponent) return {x, 1.0L};
+  if (biased >= kLimitExponent) return IsNaN(x) ? SineCosine{x, x} : SineCosine{0, 0};
+  if (biased < kTinyExponent) return {x, 1};
   const FixedReduction red = ReduceToFixed(x);
   // Sine and cosine of r: the sine of x is one of them and the cosine
   // the other.
@@ -100,17 +94,17 @@ SineCosine SinCosOf(Real x, int biased) {
 // the coarser grid; the exact arc tangent is then just below it and
 // rounds towards zero. The grid count q = |t| 2^16445 is formed from y
 // and x scaled into the normal range.
-long double TinyArcTan(long double y, long double x) {
-  const long double t = y / x;
-  if (std::fabs(t) > 0x1p-16382L) return t;
-  const int ex = std::ilogb(x);
-  const long double xs = std::ldexp(x, -ex);               // [1, 2)
-  const long double ys = std::ldexp(std::fabs(y), 16445 - ex);  // exact, below 2^64
-  const long double q = std::floor(ys / xs);
+Extended TinyArcTan(Extended y, Extended x) {
+  const Extended t = y / x;
+  if (Abs(t) > ExtendedFromParts(1, -16382)) return t;
+  const int ex = ILogb(x);
+  const Extended xs = Ldexp(x, -ex);               // [1, 2)
+  const Extended ys = Ldexp(Abs(y), 16445 - ex);  // exact, below 2^64
+  const Extended q = Floor(ys / xs);
   // ys - q xs exactly, then q moved so that 0 <= remainder < xs.
   ExtendedPair qx = TwoProduct(q, xs);
-  long double rem = (ys - qx.hi) - qx.lo;
-  long double units = q;
+  Extended rem = (ys - qx.hi) - qx.lo;
+  Extended units = q;
   if (rem < 0) {
     units -= 1;
     rem += xs;
@@ -119,28 +113,27 @@ long double TinyArcTan(long double y, long double x) {
     rem -= xs;
   }
   if (2 * rem > xs) units += 1;  // at exactly half, keep the lower count
-  const long double magnitude = std::ldexp(units, -16445);
+  const Extended magnitude = Ldexp(units, -16445);
   return y < 0 ? -magnitude : magnitude;
 }
 
 // atan2 where an argument is zero, infinite or NaN. Out of line, so that
 // the fast path reads its arguments' fields where the caller left them.
-[[gnu::noinline]] long double SpecialArcTan2(long double y, long double x) {
-  if (std::isnan(x) || std::isnan(y)) return x + y;
+[[gnu::noinline]] Extended SpecialArcTan2(Extended y, Extended x) {
+  if (IsNaN(x) || IsNaN(y)) return x + y;
   // Infinities give the angle of the finite pair in the same direction.
-  if (std::isinf(x) || std::isinf(y)) {
-    return ArcTan2(std::isinf(y) ? std::copysign(1.0L, y) : std::copysign(0.0L, y),
-                   std::isinf(x) ? std::copysign(1.0L, x) : std::copysign(0.0L, x));
+  if (IsInf(x) || IsInf(y)) {
+    return ArcTan2(CopySign(IsInf(y) ? 1 : 0, y), CopySign(IsInf(x) ? 1 : 0, x));
   }
-  if (y == 0) return std::signbit(x) ? std::copysign(kPiRounded, y) : y;
-  return std::copysign(kHalfPiRounded, y);  // x = 0
+  if (y == 0) return SignBit(x) ? CopySign(kPiRounded, y) : y;
+  return CopySign(kHalfPiRounded, y);  // x = 0
 }
 
 // atan2(y, x) for finite non-zero y and x, from their fields (the same for
-// a double and the long double of equal value); y and x themselves are
+// a double and the Extended of equal value); y and x themselves are
 // read only on the rare paths.
 template <class Real>
-long double FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux, Real y, Real x) {
+Extended FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux, Real y, Real x) {
   // a = min(|y|, |x|) = ma 2^(ea - 63), b = max(...) = mb 2^(eb - 63).
   // Selections without branches: the quadrant is random.
   const bool swapped = (uy.exponent > ux.exponent) |
@@ -161,7 +154,7 @@ long double FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux
   const Uint128 base = (kHalfPiFixed & -static_cast<Uint128>(swapped)) |
                        (kPiFixed & -static_cast<Uint128>(!swapped & ux.negative));
   const FixedAngle v = ArcTanKernel(ma, mb, gap, base, swapped != ux.negative);
-  long double rounded = 0;
+  Extended rounded = 0;
   if (!fixed::RoundFixed(v.value, v.scale - 128, v.error, uy.negative, rounded)) {
     return AccurateArcTan2(y, x);
   }
@@ -170,21 +163,21 @@ long double FiniteArcTan2(const UnpackedExtended& uy, const UnpackedExtended& ux
 
 }  // namespace
 
-long double Sine(long double x) { return SineOf(x, BiasedExponent(x)); }
-long double Sine(double x) { return SineOf(x, ExtendedBiasedExponent(x)); }
+Extended Sine(Extended x) { return SineOf(x, BiasedExponent(x)); }
+Extended Sine(double x) { return SineOf(x, ExtendedBiasedExponent(x)); }
 
-long double Cosine(long double x) { return CosineOf(x, BiasedExponent(x)); }
-long double Cosine(double x) { return CosineOf(x, ExtendedBiasedExponent(x)); }
+Extended Cosine(Extended x) { return CosineOf(x, BiasedExponent(x)); }
+Extended Cosine(double x) { return CosineOf(x, ExtendedBiasedExponent(x)); }
 
-SineCosine SinCos(long double x) { return SinCosOf(x, BiasedExponent(x)); }
+SineCosine SinCos(Extended x) { return SinCosOf(x, BiasedExponent(x)); }
 SineCosine SinCos(double x) { return SinCosOf(x, ExtendedBiasedExponent(x)); }
 
-long double ArcTan2(long double y, long double x) {
+Extended ArcTan2(Extended y, Extended x) {
   if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);
   return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
 }
 
-long double ArcTan2(double y, double x) {
+Extended ArcTan2(double y, double x) {
   if (!IsFiniteNonZero(y) || !IsFiniteNonZero(x)) return SpecialArcTan2(y, x);
   return FiniteArcTan2(Unpack(y), Unpack(x), y, x);
 }

@@ -16,33 +16,32 @@ namespace distbearing::math {
 
 // Arguments of this magnitude or more have sine and cosine 0, as the x87
 // instructions leave them unreduced.
-inline constexpr long double kTrigArgumentLimit = 0x1p63L;
+inline constexpr Extended kTrigArgumentLimit = Extended(0x1p63);
 
 struct SineCosine {
-  long double sin;
-  long double cos;
+  Extended sin;
+  Extended cos;
 };
 
 // sin x and cos x for every x below kTrigArgumentLimit in magnitude
 // (reduced exactly modulo pi/2); 0 from there up. Zeros and subnormals
 // keep their sine.
-long double Sine(long double x);
-long double Cosine(long double x);
-SineCosine SinCos(long double x);  // both, from one reduction
+Extended Sine(Extended x);
+Extended Cosine(Extended x);
+SineCosine SinCos(Extended x);  // both, from one reduction
 // The same for double arguments (the same values, so the same results),
-// read from their register without the long double's store.
-long double Sine(double x);
-long double Cosine(double x);
+// read from their register without the extended value's store.
+Extended Sine(double x);
+Extended Cosine(double x);
 SineCosine SinCos(double x);
 
 // atan2(y, x) in [-pi, pi] (pi rounded), quadrant from the signs of both
 // arguments; atan2(+-0, +0) = +-0 and atan2(+-0, x) = +-pi for x = -0 and
 // x < 0, without a fault; infinities give the angle of their direction.
-long double ArcTan2(long double y, long double x);
-long double ArcTan2(double y, double x);  // the same, arguments in registers
+Extended ArcTan2(Extended y, Extended x);
+Extended ArcTan2(double y, double x);  // the same, arguments in registers
 
 // Square root of a non-negative argument (the x87 instruction, which is
 // correctly rounded).
-inline long double SquareRoot(long double x) { return std::sqrt(x); }
 
 }  // namespace distbearing::math

@@ -2,7 +2,7 @@
 
 #include "math/extended.h"
 
-// An exact product of two long doubles as the unevaluated sum hi + lo,
+// An exact product of two extended values as the unevaluated sum hi + lo,
 // for finite operands away from overflow and underflow: x87 has no fused
 // multiply-add, so the factors are split (Veltkamp) and multiplied out
 // (Dekker), exactly because the 64-bit mantissa splits into two halves of
@@ -10,24 +10,24 @@
 namespace distbearing::math {
 
 struct ExtendedPair {
-  long double hi = 0;
-  long double lo = 0;
+  Extended hi = 0;
+  Extended lo = 0;
 };
 
 // a = hi + lo with hi and lo of 32 significant bits each.
-inline ExtendedPair Split(long double a) {
+inline ExtendedPair Split(Extended a) {
   constexpr double kSplitter = 0x1p32 + 1;  // exact; a double loads faster
-  const long double c = kSplitter * a;
-  const long double hi = c - (c - a);
+  const Extended c = kSplitter * a;
+  const Extended hi = c - (c - a);
   return {hi, a - hi};
 }
 
 // a b = hi + lo exactly, hi = a b rounded.
-inline ExtendedPair TwoProduct(long double a, long double b) {
-  const long double p = a * b;
+inline ExtendedPair TwoProduct(Extended a, Extended b) {
+  const Extended p = a * b;
   const ExtendedPair as = Split(a);
   const ExtendedPair bs = Split(b);
-  const long double e =
+  const Extended e =
       (((as.hi * bs.hi - p) + as.hi * bs.lo) + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
 }

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-
-#include <emmintrin.h>
 
 #include "math/extended.h"
 #include "math/extended_bits.h"
@@ -11,7 +8,7 @@
 
 // 128-bit unsigned fixed point for the fast paths of the elementary
 // functions: 64x64 -> 128-bit integer products are short instructions,
-// and the mantissa of a long double is a 64-bit integer, so a value can
+// and the mantissa of an extended value is a 64-bit integer, so a value can
 // be carried with twice its precision and rounded to it exactly.
 // (Qualified by their namespace: other kernels have helpers of the same
 // names.)
@@ -45,11 +42,10 @@ inline int LeadingZeros(Uint128 a) {
 // normalisation). Normalised, v's top 64 bits are the candidate mantissa
 // and its low 64 bits say how far the value lies from the midpoint above
 // it; when the whole interval stays on one side of that midpoint, the
-// exact value rounds as v does, and the long double (negated if asked) is
-// given as the 16 bytes of its memory image (the ten of the value, then
-// zeros), for a caller that stores it without passing it through the
-// x87 registers.
-inline bool RoundFixedBits(Uint128 v, int scale, std::uint64_t error, bool negate, __m128i& bits) {
+// exact value rounds as v does, and the Extended (negated if asked) is
+// stored in result from its fields (math/extended_bits.h).
+inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
+                       Extended& result) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   const int lz = LeadingZeros(v);
   const Uint128 n = v << lz;
@@ -64,20 +60,8 @@ inline bool RoundFixedBits(Uint128 v, int scale, std::uint64_t error, bool negat
       ++exponent;
     }
   }
-  const auto field = static_cast<std::uint64_t>((exponent + kExponentBias) | (negate ? 0x8000 : 0));
-  bits = _mm_set_epi64x(static_cast<long long>(field), static_cast<long long>(mantissa));
-  return true;
-}
-
-// The same, the long double stored in result. It is written with one
-// 16-byte store, which the x87 load of the result can take its bytes from
-// directly (from two stores it would wait for both to reach the cache).
-inline bool RoundFixed(Uint128 v, int scale, std::uint64_t error, bool negate,
-                       long double& result) {
-  __m128i bits;
-  if (!RoundFixedBits(v, scale, error, negate, bits)) return false;
-  static_assert(sizeof result == sizeof bits);
-  std::memcpy(&result, &bits, sizeof result);
+  const auto field = static_cast<std::uint16_t>((exponent + kExponentBias) | (negate ? 0x8000 : 0));
+  AssignFields(result, mantissa, field);
   return true;
 }
 

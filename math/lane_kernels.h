@@ -7,8 +7,9 @@
 // rest of the program, so no code built for those instructions can stand
 // in for code the program runs elsewhere.
 //
-// Each kernel writes, for the lanes it decides, the correctly rounded long
-// double, and returns the mask of those lanes (bit i for lane i); the other
+// Each kernel writes, for the lanes it decides, the correctly rounded
+// extended value (its 16-byte memory image: the mantissa, then the sign
+// and biased exponent, then zeros), and returns the mask of those lanes (bit i for lane i); the other
 // lanes' results are unspecified and are left to the scalar functions.
 namespace distbearing::math::lane_kernels {
 
@@ -20,11 +21,11 @@ inline constexpr int kArcTanEntries = 513;
 
 // sin x for x = hi[i] + lo[i] exactly (lo[i] within half a unit of hi[i]'s
 // last place).
-unsigned SineFast(const double* hi, const double* lo, const double* table, long double* sine);
+unsigned SineFast(const double* hi, const double* lo, const double* table, void* sine);
 // sin x and cos x for the same arguments.
-unsigned SinCosFast(const double* hi, const double* lo, const double* table, long double* sine,
-                    long double* cosine);
+unsigned SinCosFast(const double* hi, const double* lo, const double* table, void* sine,
+                    void* cosine);
 // atan2(y[i], x[i]).
-unsigned ArcTan2Fast(const double* y, const double* x, const double* table, long double* angle);
+unsigned ArcTan2Fast(const double* y, const double* x, const double* table, void* angle);
 
 }  // namespace distbearing::math::lane_kernels

@@ -84,7 +84,7 @@ Bits Splat64(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>
 // The lanes of a comparison mask as bits.
 unsigned LaneMask(Vec mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
 
-// Ziv's test and the rounding to a long double, for v = hi + lo with
+// Ziv's test and the rounding to an extended value, for v = hi + lo with
 // |lo| <= half a unit of hi's last place and hi > 0 normal, whose exact
 // value lies within kRelativeError v. On the 64-bit grid at hi's
 // exponent e (spacing u = 2^(e - 63)) the value is the 53-bit mantissa of
@@ -93,12 +93,12 @@ unsigned LaneMask(Vec mask) { return static_cast<unsigned>(_mm256_movemask_pd(ma
 // 1/2 - kRelativeError 2^64 (v/u < 2^64). Just below a power of two the
 // grid is finer: a hi with mantissa 2^52 and lo < 0 is left undecided.
 // The rounded value's memory image (mantissa, then sign and biased
-// exponent) is written to the four long doubles at out; returns the lanes
+// exponent) is written to the four extended values at out; returns the lanes
 // decided.
 constexpr double kRelativeError = 0x1p-84;
 constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 
-[[gnu::always_inline]] inline unsigned RoundToExtended(Pair v, Vec negative, long double* out) {
+[[gnu::always_inline]] inline unsigned RoundToExtended(Pair v, Vec negative, void* out) {
   const Bits bits = AsBits(v.hi);
   const Bits biased = _mm256_srli_epi64(bits, 52);
   const Bits mantissa =
@@ -124,10 +124,11 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
   // can take its bytes from directly.
   const Bits even = _mm256_unpacklo_epi64(rounded, field);
   const Bits odd = _mm256_unpackhi_epi64(rounded, field);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(even));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm256_castsi256_si128(odd));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm256_extracti128_si256(even, 1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3), _mm256_extracti128_si256(odd, 1));
+  __m128i* const image = static_cast<__m128i*>(out);
+  _mm_storeu_si128(image, _mm256_castsi256_si128(even));
+  _mm_storeu_si128(image + 1, _mm256_castsi256_si128(odd));
+  _mm_storeu_si128(image + 2, _mm256_extracti128_si256(even, 1));
+  _mm_storeu_si128(image + 3, _mm256_extracti128_si256(odd, 1));
   return LaneMask(decided);
 }
 
@@ -281,7 +282,7 @@ Pair NegatePair(Pair a) { return {Negate(a.hi), Negate(a.lo)}; }
 
 }  // namespace
 
-unsigned SineFast(const double* hi, const double* lo, const double* table, long double* sine) {
+unsigned SineFast(const double* hi, const double* lo, const double* table, void* sine) {
   const Vec xh = LoadLanes(hi);
   const Reduced red = Reduce(xh, LoadLanes(lo));
   const TableValues t = Gather(table, red.entry);
@@ -293,8 +294,8 @@ unsigned SineFast(const double* hi, const double* lo, const double* table, long 
   return RoundToExtended(value, negative, sine) & LaneMask(red.valid);
 }
 
-unsigned SinCosFast(const double* hi, const double* lo, const double* table, long double* sine,
-                    long double* cosine) {
+unsigned SinCosFast(const double* hi, const double* lo, const double* table, void* sine,
+                    void* cosine) {
   const Vec xh = LoadLanes(hi);
   const Reduced red = Reduce(xh, LoadLanes(lo));
   const TableValues t = Gather(table, red.entry);
@@ -336,7 +337,7 @@ constexpr double kLowestComponent = 0x1p-900;
 constexpr double kHighestComponent = 0x1p900;
 constexpr double kLowestRatio = 0x1p-20;
 
-unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, long double* angle) {
+unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, void* angle) {
   const Vec y = LoadLanes(yp);
   const Vec x = LoadLanes(xp);
   const Vec ay = Abs(y);

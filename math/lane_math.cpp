@@ -12,7 +12,13 @@ namespace distbearing::math {
 namespace {
 
 constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
+// The kernels write each lane's result as a 16-byte memory image.
+static_assert(sizeof(Extended) == 16);
 
+// The vector kernels (math/lane_kernels_avx2.cpp) are built for x86-64
+// only. Everywhere else, and on an x86-64 processor without AVX2 and FMA,
+// every lane is left to the scalar function, which gives the same bits.
+#if defined(__x86_64__)
 // The vector kernels' tables, from the fixed-point ones: v 2^-scale as
 // hi + lo, hi the nearest double and lo the nearest to the rest (within
 // 2^-106 of v in all).
@@ -70,7 +76,7 @@ const VectorPath& Vector() {
 // The kernels take each argument as an exact pair of doubles, hi + lo. A
 // double is its own high part, read where it lies (a copy would read its
 // lanes with wider loads than they were written with, which stalls); a
-// long double is split into the nearest double and the rest (at most 11
+// Extended is split into the nearest double and the rest (at most 11
 // bits, exact).
 struct ArgumentPairs {
   const double* hi;
@@ -88,13 +94,14 @@ ArgumentPairs AsPairs(const Lanes<double>& x, SplitStorage&) {
   return {x.lane.data(), kNoLowParts.lane.data()};
 }
 
-ArgumentPairs AsPairs(const Lanes<long double>& x, SplitStorage& split) {
+ArgumentPairs AsPairs(const Lanes<Extended>& x, SplitStorage& split) {
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     split.hi[i] = static_cast<double>(x[i]);
     split.lo[i] = static_cast<double>(x[i] - split.hi[i]);
   }
   return {split.hi.lane.data(), split.lo.lane.data()};
 }
+#endif
 
 // The lanes the vector kernel left undecided (all of them where it cannot
 // run), each from the scalar function.
@@ -108,9 +115,10 @@ void CompleteUndecided(unsigned decided, Scalar scalar) {
 }
 
 template <class Real>
-Lanes<long double> SineLanes(const Lanes<Real>& x) {
-  Lanes<long double> result;
+Lanes<Extended> SineLanes(const Lanes<Real>& x) {
+  Lanes<Extended> result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     SplitStorage storage;
@@ -118,6 +126,7 @@ Lanes<long double> SineLanes(const Lanes<Real>& x) {
     decided =
         lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = Sine(x[i]); });
   return result;
 }
@@ -126,6 +135,7 @@ template <class Real>
 SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
   SineCosineLanes result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     SplitStorage storage;
@@ -133,6 +143,7 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
     decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
                                        result.sin.lane.data(), result.cos.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) {
     const SineCosine both = SinCos(x[i]);
     result.sin[i] = both.sin;
@@ -143,19 +154,21 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
 
 }  // namespace
 
-Lanes<long double> Sine(const Lanes<double>& x) { return SineLanes(x); }
-Lanes<long double> Sine(const Lanes<long double>& x) { return SineLanes(x); }
+Lanes<Extended> Sine(const Lanes<double>& x) { return SineLanes(x); }
+Lanes<Extended> Sine(const Lanes<Extended>& x) { return SineLanes(x); }
 SineCosineLanes SinCos(const Lanes<double>& x) { return SinCosLanes(x); }
-SineCosineLanes SinCos(const Lanes<long double>& x) { return SinCosLanes(x); }
+SineCosineLanes SinCos(const Lanes<Extended>& x) { return SinCosLanes(x); }
 
-Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
-  Lanes<long double> result;
+Lanes<Extended> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
+  Lanes<Extended> result;
   unsigned decided = 0;
+#if defined(__x86_64__)
   const VectorPath& vector = Vector();
   if (vector.available) {
     decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
                                         result.lane.data());
   }
+#endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = ArcTan2(y[i], x[i]); });
   return result;
 }

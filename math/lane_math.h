@@ -12,14 +12,14 @@
 namespace distbearing::math {
 
 struct SineCosineLanes {
-  Lanes<long double> sin;
-  Lanes<long double> cos;
+  Lanes<Extended> sin;
+  Lanes<Extended> cos;
 };
 
-Lanes<long double> Sine(const Lanes<double>& x);
-Lanes<long double> Sine(const Lanes<long double>& x);
+Lanes<Extended> Sine(const Lanes<double>& x);
+Lanes<Extended> Sine(const Lanes<Extended>& x);
 SineCosineLanes SinCos(const Lanes<double>& x);
-SineCosineLanes SinCos(const Lanes<long double>& x);
-Lanes<long double> ArcTan2(const Lanes<double>& y, const Lanes<double>& x);
+SineCosineLanes SinCos(const Lanes<Extended>& x);
+Lanes<Extended> ArcTan2(const Lanes<double>& y, const Lanes<double>& x);
 
 }  // namespace distbearing::math

@@ -34,7 +34,7 @@ bool Bit(const Product& p, int i) {
 
 }  // namespace
 
-FixedReduction ReduceLargeToFixed(long double x) {
+FixedReduction ReduceLargeToFixed(Extended x) {
   const QuadrantReduction exact = ReduceQuadrant(x);
   FixedReduction red;
   red.quadrant = exact.quadrant;
@@ -43,7 +43,7 @@ FixedReduction ReduceLargeToFixed(long double x) {
   return red;
 }
 
-QuadrantReduction ReduceQuadrant(long double x) {
+QuadrantReduction ReduceQuadrant(Extended x) {
   // x = m 2^(exponent - 64), x being normal.
   const std::uint64_t m = MantissaBits(x);
   const int exponent = BiasedExponent(x) - kExponentBias + 1;

@@ -23,11 +23,11 @@ struct QuadrantReduction {
 // x = m 2^e (e <= -1) times 448 bits of 2/pi, exactly. Every bit of 2/pi
 // from the first counts, as x 2/pi reaches 2^62.4 and n mod 4 needs its
 // units. Truncating 2/pi errs by less than x 2^-448 < 2^-385 in f. The
-// closest a long double in [pi/4, 2^63) comes to a multiple of pi/2 is
+// closest an extended value in [pi/4, 2^63) comes to a multiple of pi/2 is
 // |f| > 2^-68.9 (at x = 18102975828909478217 2^-15; from the continued
 // fractions of 2^e 2/pi for each exponent e), so the 320 bits kept in
 // magnitude are right to 2^-316 relative.
-QuadrantReduction ReduceQuadrant(long double x);
+QuadrantReduction ReduceQuadrant(Extended x);
 
 // The same reduction for the fast path, for 0 < x < 2^63, in 128-bit
 // fixed point: n mod 4, the sign of f and |r| = |f| pi/2 <= pi/4 as
@@ -52,7 +52,7 @@ struct FixedReduction {
 inline constexpr double kReductionError = 0x1p-116;
 
 // The third case, out of line.
-FixedReduction ReduceLargeToFixed(long double x);
+FixedReduction ReduceLargeToFixed(Extended x);
 
 namespace detail {
 
@@ -110,7 +110,7 @@ inline bool ReduceShortToFixed(std::uint64_t m, int exponent, FixedReduction& re
 }  // namespace detail
 
 // For |x|, read from x's bits (the sign is ignored).
-inline FixedReduction ReduceToFixed(long double x) {
+inline FixedReduction ReduceToFixed(Extended x) {
   FixedReduction red;
   if (detail::ReduceShortToFixed(MantissaBits(x), BiasedExponent(x) - kExponentBias, red)) return red;
   return ReduceLargeToFixed(x);
@@ -122,7 +122,7 @@ inline FixedReduction ReduceToFixed(double x) {
   if (detail::ReduceShortToFixed(ExtendedMantissa(x), ExtendedBiasedExponent(x) - kExponentBias, red)) {
     return red;
   }
-  return ReduceLargeToFixed(static_cast<long double>(x));
+  return ReduceLargeToFixed(static_cast<Extended>(x));
 }
 
 // sin x of an x reduced as above (and taken positive) is +-sin|r| or

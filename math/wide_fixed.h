@@ -157,14 +157,14 @@ inline WideFixed Divide(const WideFixed& numerator, const WideFixed& denominator
   return q;
 }
 
-// The exact value of a non-negative long double below 2^64 whose lowest
+// The exact value of a non-negative Extended below 2^64 whose lowest
 // set bit is not below 2^-320.
-inline WideFixed FromExtended(long double v) {
+inline WideFixed FromExtended(Extended v) {
   WideFixed r;
   if (v == 0) return r;
   int exponent = 0;
-  const long double fraction = std::frexp(v, &exponent);  // v = fraction 2^exponent
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const Extended fraction = Frexp(v, &exponent);  // v = fraction 2^exponent
+  const auto mantissa = static_cast<std::uint64_t>(Ldexp(fraction, 64));
   // The mantissa's lowest bit has weight 2^(exponent - 64); place it in
   // the 384-bit field whose lowest bit has weight 2^-320.
   const int low = exponent - 64 + kWideFractionBits;
@@ -175,21 +175,21 @@ inline WideFixed FromExtended(long double v) {
   return r;
 }
 
-// a 2^exponent rounded to the nearest long double, for a non-zero a and a
+// a 2^exponent rounded to the nearest extended value, for a non-zero a and a
 // normal result. Halfway is rounded up: the values rounded here are
 // approximations of transcendental numbers, never exactly halfway.
-inline long double RoundToExtended(const WideFixed& a, int exponent) {
+inline Extended RoundToExtended(const WideFixed& a, int exponent) {
   const int lead = LeadingZeros(a);
   const WideFixed top = ShiftLeft(a, lead);
   std::uint64_t mantissa = top.w[0];
   const bool up = (top.w[1] >> 63) != 0;
   // a = top 2^-lead, and top.w[0] holds top's leading 64 bits as an integer.
-  long double result = static_cast<long double>(mantissa);
+  Extended result = static_cast<Extended>(mantissa);
   if (up) {
     ++mantissa;
-    result = mantissa == 0 ? 0x1p64L : static_cast<long double>(mantissa);
+    result = mantissa == 0 ? Extended(0x1p64) : static_cast<Extended>(mantissa);
   }
-  return std::ldexp(result, exponent - lead);
+  return Ldexp(result, exponent - lead);
 }
 
 }  // namespace distbearing::math

@@ -27,6 +27,7 @@
 #include "calculator/float_to_text.h"
 #include "calculator/text_to_float.h"
 #include "geodesy/float_error.h"
+#include "tests/extended_constants.h"
 
 namespace distbearing::calculator {
 namespace {
@@ -141,7 +142,7 @@ TEST(NumberTextProperties, TheReadBackBoundIsTight) {
     const long double error = std::fabs(static_cast<long double>(x) - y);
     largestShare = std::max(largestShare, error / ReadBackBound(x, y));
     const long double unit = std::pow(10.0L, DecimalExponent(x) - 15);
-    const long double decimal = *ReadExtended(text, ".");
+    const long double decimal = math::test::ToLongDouble(*ReadExtended(text, "."));
     largestDecimalError =
         std::max(largestDecimalError, std::fabs(static_cast<long double>(x) - decimal) / unit);
   }

@@ -149,9 +149,9 @@ TEST(ReadExtended, PlainTextsReadAsTheGeneralForm) {
     std::string text = point <= digits.size() ? digits.substr(0, point) + "," + digits.substr(point)
                                               : digits;
     if (rng() % 2 == 0) text = (rng() % 2 == 0 ? "-" : "+") + text;
-    const std::optional<long double> plain = ReadExtended(text, ",");
+    const std::optional<Extended> plain = ReadExtended(text, ",");
     for (const std::string& general : {text + "e0", " " + text, text + "E+0 "}) {
-      const std::optional<long double> expected = ReadExtended(general, ",");
+      const std::optional<Extended> expected = ReadExtended(general, ",");
       ASSERT_EQ(plain.has_value(), expected.has_value()) << "'" << text << "'";
       if (plain) {
         ASSERT_EQ(std::memcmp(&*plain, &*expected, 10), 0) << "'" << text << "'";

@@ -21,6 +21,10 @@ namespace {
 
 using namespace std::string_literals;
 
+// The built driver, behind the emulator that runs it when it was built for
+// another processor.
+const char* const kCliCommand[] = {DISTBEARING_CLI_COMMAND};
+
 // An unnamed file in /tmp holding `bytes`, positioned at its start.
 int FileWith(const std::string& bytes) {
   char name[] = "/tmp/distbearing-cli-test-XXXXXX";
@@ -46,7 +50,8 @@ std::string ReadAll(int fd) {
 // process has it. Returns the child's id.
 pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
             const std::string& locale = "C", bool inheritPipeSignal = false) {
-  std::vector<char*> argv{const_cast<char*>(DISTBEARING_CLI)};
+  std::vector<char*> argv;
+  for (const char* word : kCliCommand) argv.push_back(const_cast<char*>(word));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::string localeSetting = "LC_ALL=" + locale;
@@ -66,7 +71,7 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
   if (!inheritPipeSignal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, DISTBEARING_CLI, &files, &attributes, argv.data(), envp), 0);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), envp), 0);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   return pid;

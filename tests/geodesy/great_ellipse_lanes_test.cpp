@@ -12,25 +12,28 @@
 #include "geodesy/float_error.h"
 #include "geodesy/great_ellipse.h"
 #include "geodesy/lane_arithmetic.h"
+#include "tests/extended_constants.h"
 
 namespace distbearing::geodesy {
 namespace {
+
+using math::test::Ext;
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // Values whose last bits show which precision an operation ran at.
 TEST(LaneArithmetic, EachLaneIsTheScalarOperationWithItsPromotion) {
   const Lanes<double> x{{1.0, 0x1p-60, -3.0, 1e308}};
-  const Lanes<long double> y{{0x1p-60L, 1.0L, 1.0L / 3, 1.5L}};
+  const Lanes<Extended> y{{Ext(0x1p-60L), Ext(1.0L), Ext(1.0L) / 3, Ext(1.5L)}};
 
   const auto sum = x + y;
-  static_assert(std::is_same_v<decltype(sum), const Lanes<long double>>);
+  static_assert(std::is_same_v<decltype(sum), const Lanes<Extended>>);
   const auto doubled = 2 * x;
   static_assert(std::is_same_v<decltype(doubled), const Lanes<double>>);
   const auto difference = 1 - y * y;
   const auto quotient = x / 3.0;
   static_assert(std::is_same_v<decltype(quotient), const Lanes<double>>);
-  const Lanes<long double> negated = -y;
+  const Lanes<Extended> negated = -y;
   for (std::size_t i = 0; i < kLaneCount; ++i) {
     EXPECT_EQ(sum[i], x[i] + y[i]) << i;
     EXPECT_EQ(doubled[i], 2 * x[i]) << i;
@@ -38,32 +41,32 @@ TEST(LaneArithmetic, EachLaneIsTheScalarOperationWithItsPromotion) {
     EXPECT_EQ(quotient[i], x[i] / 3.0) << i;
     EXPECT_EQ(negated[i], -y[i]) << i;
   }
-  // 1 + 2^-60 exists in long double only.
-  EXPECT_NE(sum[0], 1.0L);
+  // 1 + 2^-60 exists in Extended only.
+  EXPECT_NE(sum[0], Ext(1.0L));
 
   const Lanes<double> stored = Store(y * x);
   EXPECT_EQ(stored[1], 0x1p-60);
-  EXPECT_EQ(Bits(stored[2]), Bits(static_cast<double>(-3.0L * (1.0L / 3))));
+  EXPECT_EQ(Bits(stored[2]), Bits(static_cast<double>(-Ext(3.0L) * (Ext(1.0L) / 3))));
   EXPECT_EQ(PerLane([](double v, int k) { return v * k; }, x, 3)[2], -9.0);
 }
 
 // The checked operations raise for a fault in any one lane.
 TEST(LaneArithmetic, AFaultInOneLaneRaisesItsError) {
   for (std::size_t faulting = 0; faulting < kLaneCount; ++faulting) {
-    Lanes<long double> big = Broadcast<Lanes<long double>>(1.0);
-    big[faulting] = 1e400L;
+    Lanes<Extended> big = Broadcast<Lanes<Extended>>(1.0);
+    big[faulting] = Ext(1e400L);
     EXPECT_THROW(Store(big), EOverflow) << faulting;
-    Lanes<long double> negative = Broadcast<Lanes<long double>>(4.0);
-    negative[faulting] = -1e-4000L;
+    Lanes<Extended> negative = Broadcast<Lanes<Extended>>(4.0);
+    negative[faulting] = -Ext(1e-4000L);
     EXPECT_THROW(CheckedSqrt(negative), EInvalidOp) << faulting;
-    Lanes<long double> divisor = Broadcast<Lanes<long double>>(2.0);
+    Lanes<Extended> divisor = Broadcast<Lanes<Extended>>(2.0);
     divisor[faulting] = 0;
     EXPECT_THROW(Divide(1, divisor), EZeroDivide) << faulting;
-    EXPECT_THROW(Divide(Lanes<long double>{}, divisor), EInvalidOp) << faulting;
+    EXPECT_THROW(Divide(Lanes<Extended>{}, divisor), EInvalidOp) << faulting;
   }
-  const Lanes<long double> fine{{4.0L, 0.0L, -0.0L, 2.25L}};
-  EXPECT_EQ(CheckedSqrt(fine)[3], 1.5L);
-  EXPECT_TRUE(std::signbit(CheckedSqrt(fine)[2]));
+  const Lanes<Extended> fine{{Ext(4.0L), Ext(0.0L), -Ext(0.0L), Ext(2.25L)}};
+  EXPECT_EQ(CheckedSqrt(fine)[3], Ext(1.5L));
+  EXPECT_TRUE(math::SignBit(CheckedSqrt(fine)[2]));
 }
 
 struct Pair {

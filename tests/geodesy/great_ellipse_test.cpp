@@ -9,9 +9,12 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/float_error.h"
 #include "geodesy/fpu_faults.h"
+#include "tests/extended_constants.h"
 
 namespace distbearing::geodesy {
 namespace {
+
+using math::test::Ext;
 
 constexpr long double kDegree = 3.141592653589793238462643383279502884L / 180;
 
@@ -91,15 +94,15 @@ TEST(CalcDistOrBearing, RandomPairs) {
 
 TEST(FpuFaults, RaiseAtTheFaultingOperation) {
   EXPECT_THROW(Divide(1, 0), EZeroDivide);
-  EXPECT_THROW(Divide(-0.0L, 0), EInvalidOp);
-  EXPECT_EQ(Divide(1, 4), 0.25L);
-  EXPECT_THROW(CheckedSqrt(-1e-4000L), EInvalidOp);
-  EXPECT_EQ(CheckedSqrt(-0.0L), 0);
-  EXPECT_THROW(Store(1e400L), EOverflow);
-  EXPECT_THROW(Store(-static_cast<long double>(DBL_MAX) * 1.0000001L), EOverflow);
+  EXPECT_THROW(Divide(-Ext(0.0L), 0), EInvalidOp);
+  EXPECT_EQ(Divide(1, 4), Ext(0.25L));
+  EXPECT_THROW(CheckedSqrt(-Ext(1e-4000L)), EInvalidOp);
+  EXPECT_EQ(CheckedSqrt(-Ext(0.0L)), 0);
+  EXPECT_THROW(Store(Ext(1e400L)), EOverflow);
+  EXPECT_THROW(Store(-static_cast<Extended>(DBL_MAX) * Ext(1.0000001L)), EOverflow);
   // Below half a unit above the largest double it rounds down to it.
-  EXPECT_EQ(Store(static_cast<long double>(DBL_MAX) * (1 + 0x1p-55L)), DBL_MAX);
-  EXPECT_EQ(Store(1e-4000L), 0);
+  EXPECT_EQ(Store(static_cast<Extended>(DBL_MAX) * (1 + Ext(0x1p-55L))), DBL_MAX);
+  EXPECT_EQ(Store(Ext(1e-4000L)), 0);
 }
 
 }  // namespace

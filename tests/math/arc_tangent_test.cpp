@@ -25,21 +25,21 @@ class ArcTanFamily : public ::testing::TestWithParam<int> {
 
 // The accurate path takes ratios within [2^-71, 2^71]; beyond, the
 // result is the rounded quotient, pi/2 or pi.
-bool WithinAccurateRange(long double y, long double x) {
-  const int gap = std::abs(std::ilogb(y) - std::ilogb(x));
+bool WithinAccurateRange(Extended y, Extended x) {
+  const int gap = std::abs(ILogb(y) - ILogb(x));
   return gap < 71;
 }
 
 TEST_P(ArcTanFamily, ArcTan2IsCorrectlyRounded) {
   RoundingTally tally;
   for (const auto& [yv, xv] : family(kPerFamily)) {
-    const long double y = yv;
-    const long double x = xv;
+    const Extended y = yv;
+    const Extended x = xv;
     const auto what = [y, x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; };
-    const long double value = ArcTan2(y, x);
-    ExpectCorrectlyRounded(what, value, atan2q(static_cast<Quad>(y), static_cast<Quad>(x)),
+    const Extended value = ArcTan2(y, x);
+    ExpectCorrectlyRounded(what, value, atan2q(ToQuad(y), ToQuad(x)),
                            [y, x] { return AccurateArcTan2(y, x); }, tally);
-    if (std::fabs(value) > 0xc90fdaa22168c235p-62L) ADD_FAILURE() << what() << " beyond pi";
+    if (Abs(value) > Ext(0xc90fdaa22168c235p-62L)) ADD_FAILURE() << what() << " beyond pi";
     if (::testing::Test::HasFailure()) break;
   }
   RecordProperty("checked", static_cast<int>(tally.checked));
@@ -50,19 +50,19 @@ TEST_P(ArcTanFamily, AccuratePathIsCorrectlyRounded) {
   RoundingTally tally;
   const auto values = family(2 * kPerFamilyAccurate);
   for (std::size_t i = 0; i < values.size() && tally.checked < kPerFamilyAccurate; ++i) {
-    const long double y = values[i].first;
-    const long double x = values[i].second;
+    const Extended y = values[i].first;
+    const Extended x = values[i].second;
     if (!WithinAccurateRange(y, x)) continue;
-    const long double value = AccurateArcTan2(y, x);
+    const Extended value = AccurateArcTan2(y, x);
     ExpectCorrectlyRounded([y, x] { return "atan2(" + Hex(y) + ", " + Hex(x) + ")"; }, value,
-                           atan2q(static_cast<Quad>(y), static_cast<Quad>(x)),
+                           atan2q(ToQuad(y), ToQuad(x)),
                            [value] { return value; }, tally);
     if (::testing::Test::HasFailure()) break;
   }
 }
 
 // The double entry point reads the same fields from the double's bits:
-// its result is the long double one's for the same values, over normal
+// its result is the Extended one's for the same values, over normal
 // and subnormal magnitudes, ratios inside and beyond the kernel's range,
 // and the zeros, infinities and NaN of the edge rules.
 TEST(ArcTanDoubleArguments, SameAsForTheEqualLongDoubles) {
@@ -93,9 +93,9 @@ TEST(ArcTanDoubleArguments, SameAsForTheEqualLongDoubles) {
     }
   }
   for (const auto& [y, x] : pairs) {
-    const long double value = ArcTan2(y, x);
-    const long double expected = ArcTan2(static_cast<long double>(y), static_cast<long double>(x));
-    const bool same = std::isnan(expected) ? std::isnan(value) : Identical(value, expected);
+    const Extended value = ArcTan2(y, x);
+    const Extended expected = ArcTan2(static_cast<Extended>(y), static_cast<Extended>(x));
+    const bool same = IsNaN(expected) ? IsNaN(value) : Identical(value, expected);
     if (!same) {
       ADD_FAILURE() << "atan2(" << Hex(y) << ", " << Hex(x) << ") = " << Hex(value)
                     << ", expected " << Hex(expected);

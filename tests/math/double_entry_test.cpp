@@ -24,7 +24,7 @@ std::vector<double> EdgeDoubles() {
                          0x1p-9, 0.78539816339744830962, 1.5707963267948966, 3.141592653589793,
                          0x1p11, 355.0, 0x1p62, 0x1p63, DoubleLimits::max(),
                          DoubleLimits::infinity()}) {
-    for (const double v : {std::nextafter(x, 0.0), x, std::nextafter(x, DoubleLimits::infinity())}) {
+    for (const double v : {NextAfter(x, 0.0), x, NextAfter(x, DoubleLimits::infinity())}) {
       values.push_back(v);
       values.push_back(-v);
     }
@@ -45,9 +45,9 @@ std::vector<double> RandomDoubles() {
 }
 
 // Identical, or both NaN.
-bool Same(long double a, long double b) { return (std::isnan(a) && std::isnan(b)) || Identical(a, b); }
+bool Same(Extended a, Extended b) { return (IsNaN(a) && IsNaN(b)) || Identical(a, b); }
 
-// A double's entry points give the results of its value as a long double,
+// A double's entry points give the results of its value as an extended value,
 // bit for bit, and raise no fault.
 TEST(DoubleEntryPoints, GiveTheLongDoubleResults) {
   std::vector<double> values = EdgeDoubles();
@@ -55,7 +55,7 @@ TEST(DoubleEntryPoints, GiveTheLongDoubleResults) {
   values.insert(values.end(), random.begin(), random.end());
   std::feclearexcept(FE_ALL_EXCEPT);
   for (const double x : values) {
-    const auto e = static_cast<long double>(x);
+    const auto e = static_cast<Extended>(x);
     const SineCosine both = SinCos(x);
     const SineCosine expected = SinCos(e);
     if (!Same(Sine(x), Sine(e)) || !Same(Cosine(x), Cosine(e)) || !Same(both.sin, expected.sin) ||

@@ -12,62 +12,62 @@
 namespace distbearing::math::test {
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-constexpr long double kMin = std::numeric_limits<long double>::denorm_min();
-constexpr long double kPi = 0xc90fdaa22168c235p-62L;      // pi rounded
-constexpr long double kHalfPi = 0xc90fdaa22168c235p-63L;  // pi/2 rounded
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended kMin = std::numeric_limits<Extended>::denorm_min();
+const Extended kPi = Ext(0xc90fdaa22168c235p-62L);      // pi rounded
+const Extended kHalfPi = Ext(0xc90fdaa22168c235p-63L);  // pi/2 rounded
 
 // Same value and same sign of zero.
-void ExpectIdentical(long double actual, long double expected, const std::string& what) {
+void ExpectIdentical(Extended actual, Extended expected, const std::string& what) {
   EXPECT_EQ(Hex(actual), Hex(expected)) << what;
 }
 
 TEST(TrigEdgeRules, ArgumentsFrom2To63UpHaveSineAndCosineZero) {
-  for (const long double x : {0x1p63L, 0x1.0000000000000002p63L, 0x1p64L, 0x1p1000L,
-                              std::numeric_limits<long double>::max(), 6e306L, kInf}) {
-    for (const long double s : {x, -x}) {
-      ExpectIdentical(Sine(s), 0.0L, "sin " + Hex(s));
-      ExpectIdentical(Cosine(s), 0.0L, "cos " + Hex(s));
-      ExpectIdentical(SinCos(s).sin, 0.0L, "sincos " + Hex(s));
-      ExpectIdentical(SinCos(s).cos, 0.0L, "sincos " + Hex(s));
+  for (const Extended x : {Ext(0x1p63L), Ext(0x1.0000000000000002p63L), Ext(0x1p64L), Ext(0x1p1000L),
+                              std::numeric_limits<Extended>::max(), Ext(6e306L), kInf}) {
+    for (const Extended s : {x, -x}) {
+      ExpectIdentical(Sine(s), Ext(0.0L), "sin " + Hex(s));
+      ExpectIdentical(Cosine(s), Ext(0.0L), "cos " + Hex(s));
+      ExpectIdentical(SinCos(s).sin, Ext(0.0L), "sincos " + Hex(s));
+      ExpectIdentical(SinCos(s).cos, Ext(0.0L), "sincos " + Hex(s));
     }
   }
   // The largest argument below the limit is reduced like any other.
-  const long double below = std::nextafter(0x1p63L, 0.0L);
-  EXPECT_EQ(Hex(Sine(below)), Hex(*DecidedRounding(sinq(static_cast<Quad>(below)))));
-  EXPECT_EQ(Hex(Cosine(-below)), Hex(*DecidedRounding(cosq(static_cast<Quad>(below)))));
+  const Extended below = NextAfter(Ext(0x1p63L), Ext(0.0L));
+  EXPECT_EQ(Hex(Sine(below)), Hex(*DecidedRounding(sinq(ToQuad(below)))));
+  EXPECT_EQ(Hex(Cosine(-below)), Hex(*DecidedRounding(cosq(ToQuad(below)))));
 }
 
 TEST(TrigEdgeRules, ZerosAndSubnormalsKeepTheirSine) {
-  for (const long double x : {0.0L, -0.0L, kMin, -kMin, 0x1p-16390L, std::numeric_limits<long double>::min(),
-                              -0x1p-100L, 0x1.ffffffffffffffffp-33L}) {
+  for (const Extended x : {Ext(0.0L), -Ext(0.0L), kMin, -kMin, Ext(0x1p-16390L), std::numeric_limits<Extended>::min(),
+                              -Ext(0x1p-100L), Ext(0x1.ffffffffffffffffp-33L)}) {
     ExpectIdentical(Sine(x), x, "sin " + Hex(x));
-    ExpectIdentical(Cosine(x), 1.0L, "cos " + Hex(x));
+    ExpectIdentical(Cosine(x), Ext(1.0L), "cos " + Hex(x));
   }
 }
 
 TEST(TrigEdgeRules, NotANumberPropagates) {
-  EXPECT_TRUE(std::isnan(Sine(kNaN)));
-  EXPECT_TRUE(std::isnan(Cosine(kNaN)));
-  EXPECT_TRUE(std::isnan(ArcTan2(kNaN, 1)));
-  EXPECT_TRUE(std::isnan(ArcTan2(1, kNaN)));
+  EXPECT_TRUE(IsNaN(Sine(kNaN)));
+  EXPECT_TRUE(IsNaN(Cosine(kNaN)));
+  EXPECT_TRUE(IsNaN(ArcTan2(kNaN, 1)));
+  EXPECT_TRUE(IsNaN(ArcTan2(1, kNaN)));
 }
 
 struct ArcTanCase {
-  long double y;
-  long double x;
-  long double expected;
+  Extended y;
+  Extended x;
+  Extended expected;
 };
 
 TEST(ArcTanEdgeRules, SignedZerosAndAxes) {
   const ArcTanCase cases[] = {
-      {0.0L, 0.0L, 0.0L},       {-0.0L, 0.0L, -0.0L},      {0.0L, -0.0L, kPi},
-      {-0.0L, -0.0L, -kPi},     {0.0L, 3.0L, 0.0L},        {-0.0L, 3.0L, -0.0L},
-      {0.0L, -3.0L, kPi},       {-0.0L, -3.0L, -kPi},      {0.0L, kMin, 0.0L},
-      {-0.0L, -kMin, -kPi},     {2.0L, 0.0L, kHalfPi},     {2.0L, -0.0L, kHalfPi},
-      {-2.0L, 0.0L, -kHalfPi},  {-kMin, -0.0L, -kHalfPi},  {1.0L, 1.0L, 0xc90fdaa22168c235p-64L},
-      {-1.0L, -1.0L, -0x96cbe3f9990e91a8p-62L},
+      {Ext(0.0L), Ext(0.0L), Ext(0.0L)},       {-Ext(0.0L), Ext(0.0L), -Ext(0.0L)},      {Ext(0.0L), -Ext(0.0L), kPi},
+      {-Ext(0.0L), -Ext(0.0L), -kPi},     {Ext(0.0L), Ext(3.0L), Ext(0.0L)},        {-Ext(0.0L), Ext(3.0L), -Ext(0.0L)},
+      {Ext(0.0L), -Ext(3.0L), kPi},       {-Ext(0.0L), -Ext(3.0L), -kPi},      {Ext(0.0L), kMin, Ext(0.0L)},
+      {-Ext(0.0L), -kMin, -kPi},     {Ext(2.0L), Ext(0.0L), kHalfPi},     {Ext(2.0L), -Ext(0.0L), kHalfPi},
+      {-Ext(2.0L), Ext(0.0L), -kHalfPi},  {-kMin, -Ext(0.0L), -kHalfPi},  {Ext(1.0L), Ext(1.0L), Ext(0xc90fdaa22168c235p-64L)},
+      {-Ext(1.0L), -Ext(1.0L), -Ext(0x96cbe3f9990e91a8p-62L)},
   };
   for (const ArcTanCase& c : cases) {
     ExpectIdentical(ArcTan2(c.y, c.x), c.expected, "atan2(" + Hex(c.y) + ", " + Hex(c.x) + ")");
@@ -76,11 +76,11 @@ TEST(ArcTanEdgeRules, SignedZerosAndAxes) {
 
 TEST(ArcTanEdgeRules, InfinitiesGiveTheAngleOfTheirDirection) {
   const ArcTanCase cases[] = {
-      {kInf, kInf, 0xc90fdaa22168c235p-64L}, {-kInf, kInf, -0xc90fdaa22168c235p-64L},
-      {kInf, -kInf, 0x96cbe3f9990e91a8p-62L}, {kInf, 5.0L, kHalfPi},
-      {-kInf, -5.0L, -kHalfPi},               {5.0L, kInf, 0.0L},
-      {-5.0L, kInf, -0.0L},                   {5.0L, -kInf, kPi},
-      {-5.0L, -kInf, -kPi},
+      {kInf, kInf, Ext(0xc90fdaa22168c235p-64L)}, {-kInf, kInf, -Ext(0xc90fdaa22168c235p-64L)},
+      {kInf, -kInf, Ext(0x96cbe3f9990e91a8p-62L)}, {kInf, Ext(5.0L), kHalfPi},
+      {-kInf, -Ext(5.0L), -kHalfPi},               {Ext(5.0L), kInf, Ext(0.0L)},
+      {-Ext(5.0L), kInf, -Ext(0.0L)},                   {Ext(5.0L), -kInf, kPi},
+      {-Ext(5.0L), -kInf, -kPi},
   };
   for (const ArcTanCase& c : cases) {
     ExpectIdentical(ArcTan2(c.y, c.x), c.expected, "atan2(" + Hex(c.y) + ", " + Hex(c.x) + ")");
@@ -92,12 +92,12 @@ TEST(ArcTanEdgeRules, InfinitiesGiveTheAngleOfTheirDirection) {
 // the arc tangent, just below it, rounds towards zero there.
 TEST(ArcTanEdgeRules, TinyRatiosRoundTheQuotientsArcTangent) {
   const ArcTanCase cases[] = {
-      {3 * kMin, 2.0L, kMin},            {5 * kMin, 2.0L, 2 * kMin},
-      {-3 * kMin, 2.0L, -kMin},          {3 * kMin, 4.0L, kMin},
-      {kMin, 2.0L, 0.0L},                {7 * kMin, 8.0L, kMin},
-      {3 * kMin, 2.5L, kMin},            {0x1p-16300L, 0x1p100L, 0x1p-16400L},
-      {3 * kMin, -2.0L, kPi},            {2.0L, 3 * kMin, kHalfPi},
-      {1.0L, 3.0L * 0x1p80L, 0xaaaaaaaaaaaaaaabp-145L},
+      {3 * kMin, Ext(2.0L), kMin},            {5 * kMin, Ext(2.0L), 2 * kMin},
+      {-3 * kMin, Ext(2.0L), -kMin},          {3 * kMin, Ext(4.0L), kMin},
+      {kMin, Ext(2.0L), Ext(0.0L)},                {7 * kMin, Ext(8.0L), kMin},
+      {3 * kMin, Ext(2.5L), kMin},            {Ext(0x1p-16300L), Ext(0x1p100L), Ext(0x1p-16400L)},
+      {3 * kMin, -Ext(2.0L), kPi},            {Ext(2.0L), 3 * kMin, kHalfPi},
+      {Ext(1.0L), Ext(3.0L) * Ext(0x1p80L), Ext(0xaaaaaaaaaaaaaaabp-145L)},
   };
   for (const ArcTanCase& c : cases) {
     ExpectIdentical(ArcTan2(c.y, c.x), c.expected, "atan2(" + Hex(c.y) + ", " + Hex(c.x) + ")");
@@ -109,15 +109,15 @@ TEST(ArcTanEdgeRules, TinyRatiosRoundTheQuotientsArcTangent) {
 TEST(FaultFlags, NoPrimitiveRaisesAFault) {
   std::mt19937_64 rng(99);
   std::feclearexcept(FE_ALL_EXCEPT);
-  long double sink = 0;
+  Extended sink = 0;
   for (int i = 0; i < 20000; ++i) {
-    const long double x = RandomExtended(rng, -16445, 16383);
-    const long double y = RandomExtended(rng, -16445, 16383);
-    sink += Sine(x) + Cosine(x) + ArcTan2(y, x) + ArcTan2(x, 0.0L) + ArcTan2(0.0L, -x);
+    const Extended x = RandomExtended(rng, -16445, 16383);
+    const Extended y = RandomExtended(rng, -16445, 16383);
+    sink += Sine(x) + Cosine(x) + ArcTan2(y, x) + ArcTan2(x, Ext(0.0L)) + ArcTan2(Ext(0.0L), -x);
   }
-  sink += ArcTan2(0.0L, 0.0L) + ArcTan2(-0.0L, -0.0L) + Sine(kInf) + Cosine(-kInf) + ArcTan2(kInf, -kInf);
+  sink += ArcTan2(Ext(0.0L), Ext(0.0L)) + ArcTan2(-Ext(0.0L), -Ext(0.0L)) + Sine(kInf) + Cosine(-kInf) + ArcTan2(kInf, -kInf);
   EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
-  EXPECT_FALSE(std::isnan(sink));
+  EXPECT_FALSE(IsNaN(sink));
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 #include "math/accurate_math.h"
 #include "math/extended_math.h"
+#include "tests/extended_constants.h"
 #include "tests/math/hard_cases.h"
 #include "tests/math/rounding_check.h"
 
 namespace distbearing::math::test {
 namespace {
 
-long double Evaluate(Function f, long double arg, long double x) {
+Extended Evaluate(Function f, Extended arg, Extended x) {
   switch (f) {
     case Function::kSin: return Sine(arg);
     case Function::kCos: return Cosine(arg);
@@ -19,7 +20,7 @@ long double Evaluate(Function f, long double arg, long double x) {
   return 0;
 }
 
-long double EvaluateAccurately(Function f, long double arg, long double x) {
+Extended EvaluateAccurately(Function f, Extended arg, Extended x) {
   switch (f) {
     case Function::kSin: return AccurateSine(arg);
     case Function::kCos: return AccurateCosine(arg);
@@ -32,12 +33,17 @@ long double EvaluateAccurately(Function f, long double arg, long double x) {
 // pi - angle): sine and atan2 are odd in their first argument, cosine
 // even.
 TEST(HardCases, AreCorrectlyRounded) {
+  // The table's long doubles hold its 64-bit mantissas exactly on every
+  // target (x87 extended and binary128 alike).
   for (const HardCase& c : kHardCases) {
-    const std::string what = Hex(c.arg) + (c.function == Function::kArcTan2 ? ", " + Hex(c.x) : "");
-    EXPECT_EQ(Hex(Evaluate(c.function, c.arg, c.x)), Hex(c.expected)) << what;
-    EXPECT_EQ(Hex(EvaluateAccurately(c.function, c.arg, c.x)), Hex(c.expected)) << what;
-    const long double mirrored = c.function == Function::kCos ? c.expected : -c.expected;
-    EXPECT_EQ(Hex(Evaluate(c.function, -c.arg, c.x)), Hex(mirrored)) << "-" << what;
+    const Extended arg = Ext(c.arg);
+    const Extended x = Ext(c.x);
+    const Extended expected = Ext(c.expected);
+    const std::string what = Hex(arg) + (c.function == Function::kArcTan2 ? ", " + Hex(x) : "");
+    EXPECT_EQ(Hex(Evaluate(c.function, arg, x)), Hex(expected)) << what;
+    EXPECT_EQ(Hex(EvaluateAccurately(c.function, arg, x)), Hex(expected)) << what;
+    const Extended mirrored = c.function == Function::kCos ? expected : -expected;
+    EXPECT_EQ(Hex(Evaluate(c.function, -arg, x)), Hex(mirrored)) << "-" << what;
   }
 }
 

@@ -29,7 +29,7 @@ namespace distbearing::math::test {
 namespace {
 
 using DoubleLimits = std::numeric_limits<double>;
-using ExtendedLimits = std::numeric_limits<long double>;
+using ExtendedLimits = std::numeric_limits<Extended>;
 using Pair = std::pair<double, double>;
 template <class Arg>
 using Group = std::array<Arg, kLaneCount>;
@@ -40,7 +40,7 @@ constexpr int kRandomGroups = 10000;
 // a reduced latitude and the longitude differences, with a margin.
 constexpr double kAngleBound = 13;
 
-std::string Text(long double x) { return Hex(x); }
+std::string Text(Extended x) { return Hex(x); }
 std::string Text(double x) {
   char text[64];
   std::snprintf(text, sizeof text, "%a", x);
@@ -65,7 +65,7 @@ std::string Text(const Group<Arg>& group) {
 }
 
 // Identical, or both NaN.
-bool Same(long double a, long double b) { return (std::isnan(a) && std::isnan(b)) || Identical(a, b); }
+bool Same(Extended a, Extended b) { return (IsNaN(a) && IsNaN(b)) || Identical(a, b); }
 
 // Groups of four built from probes and fillers: the probes four at a
 // time; each probe in each lane in turn, the other lanes filled; and, for
@@ -117,12 +117,12 @@ Lanes<Real> ToLanes(const Group<Real>& group) {
 template <class Real>
 bool SineCosineMatch(const Group<Real>& group) {
   const Lanes<Real> x = ToLanes(group);
-  const Lanes<long double> sine = Sine(x);
+  const Lanes<Extended> sine = Sine(x);
   const SineCosineLanes both = SinCos(x);
   for (std::size_t i = 0; i < kLaneCount; ++i) {
-    const long double expected_sine = Sine(group[i]);
+    const Extended expected_sine = Sine(group[i]);
     const SineCosine expected = SinCos(group[i]);
-    const auto report = [&](const char* what, long double value, long double wanted) {
+    const auto report = [&](const char* what, Extended value, Extended wanted) {
       ADD_FAILURE() << what << " of lanes " << Text(group) << ": lane " << i << " = " << Hex(value)
                     << ", expected " << Hex(wanted);
     };
@@ -149,9 +149,9 @@ bool ArcTan2Match(const Group<Pair>& group) {
     y[i] = group[i].first;
     x[i] = group[i].second;
   }
-  const Lanes<long double> angle = ArcTan2(y, x);
+  const Lanes<Extended> angle = ArcTan2(y, x);
   for (std::size_t i = 0; i < kLaneCount; ++i) {
-    const long double expected = ArcTan2(y[i], x[i]);
+    const Extended expected = ArcTan2(y[i], x[i]);
     if (!Same(angle[i], expected)) {
       ADD_FAILURE() << "ArcTan2 of lanes " << Text(group) << ": lane " << i << " = " << Hex(angle[i])
                     << ", expected " << Hex(expected);
@@ -179,11 +179,11 @@ std::function<double()> AngleFiller(std::mt19937_64& rng) {
   return [&rng] { return std::uniform_real_distribution<double>(-kAngleBound, kAngleBound)(rng); };
 }
 
-long double RandomExtendedAngle(std::mt19937_64& rng, long double bound) {
-  return (std::ldexp(static_cast<long double>(rng()), -63) - 1) * bound;
+Extended RandomExtendedAngle(std::mt19937_64& rng, Extended bound) {
+  return (Ldexp(static_cast<Extended>(rng()), -63) - 1) * bound;
 }
 
-std::function<long double()> ExtendedAngleFiller(std::mt19937_64& rng) {
+std::function<Extended()> ExtendedAngleFiller(std::mt19937_64& rng) {
   return [&rng] { return RandomExtendedAngle(rng, kAngleBound); };
 }
 
@@ -200,7 +200,7 @@ std::vector<Real> WithNeighboursAndNegated(std::initializer_list<Real> bases) {
   constexpr Real kInf = std::numeric_limits<Real>::infinity();
   std::vector<Real> values;
   for (const Real x : bases) {
-    for (const Real v : {std::nextafter(x, Real{0}), x, std::nextafter(x, kInf)}) {
+    for (const Real v : {NextAfter(x, Real{0}), x, NextAfter(x, kInf)}) {
       values.push_back(v);
       values.push_back(-v);
     }
@@ -217,10 +217,10 @@ template <class Real>
 std::vector<Real> NearestToQuadrants(std::size_t count) {
   std::vector<std::pair<Quad, Real>> candidates;
   for (std::uint64_t n = 1; n <= (std::uint64_t{1} << 17); ++n) {
-    const Quad exact = static_cast<Quad>(n) * kQuadHalfPi;
-    const auto nearest = static_cast<Real>(exact);
-    const Quad ulp = static_cast<Quad>(std::nextafter(nearest, std::numeric_limits<Real>::infinity()) - nearest);
-    const Quad gap = static_cast<Quad>(nearest) - exact;
+    const Quad exact = ToQuad(n) * kQuadHalfPi;
+    const auto nearest = RoundTo<Real>(exact);
+    const Quad ulp = ToQuad(NextAfter(nearest, std::numeric_limits<Real>::infinity()) - nearest);
+    const Quad gap = ToQuad(nearest) - exact;
     candidates.emplace_back((gap < 0 ? -gap : gap) / ulp, nearest);
   }
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
@@ -228,7 +228,7 @@ std::vector<Real> NearestToQuadrants(std::size_t count) {
   std::vector<Real> values;
   for (std::size_t i = 0; i < count; ++i) {
     const Real x = candidates[i].second;
-    values.insert(values.end(), {x, -x, std::nextafter(x, Real{0}), std::nextafter(x, 2 * x)});
+    values.insert(values.end(), {x, -x, NextAfter(x, Real{0}), NextAfter(x, 2 * x)});
   }
   return values;
 }
@@ -246,14 +246,14 @@ std::vector<double> EdgeDoubles() {
   return values;
 }
 
-std::vector<long double> EdgeExtendeds() {
-  std::vector<long double> values = WithNeighboursAndNegated<long double>(
-      {0.0L, ExtendedLimits::denorm_min(), ExtendedLimits::min(), 0x1p-32L, 0x1p-20L,
-       0.785398163397448309615660845819875721L, 1.57079632679489661923132169163975144L,
-       3.14159265358979323846264338327950288L, static_cast<long double>(kAngleBound), 16.0L, 0x1p11L, 0x1p62L,
-       kTrigArgumentLimit, static_cast<long double>(DoubleLimits::max()), ExtendedLimits::max(),
+std::vector<Extended> EdgeExtendeds() {
+  std::vector<Extended> values = WithNeighboursAndNegated<Extended>(
+      {Ext(0.0L), ExtendedLimits::denorm_min(), ExtendedLimits::min(), Ext(0x1p-32L), Ext(0x1p-20L),
+       Ext(0.785398163397448309615660845819875721L), Ext(1.57079632679489661923132169163975144L),
+       Ext(3.14159265358979323846264338327950288L), static_cast<Extended>(kAngleBound), Ext(16.0L), Ext(0x1p11L), Ext(0x1p62L),
+       kTrigArgumentLimit, static_cast<Extended>(DoubleLimits::max()), ExtendedLimits::max(),
        ExtendedLimits::infinity()});
-  const std::vector<long double> near = NearestToQuadrants<long double>(16);
+  const std::vector<Extended> near = NearestToQuadrants<Extended>(16);
   values.insert(values.end(), near.begin(), near.end());
   return values;
 }
@@ -289,7 +289,7 @@ std::vector<Pair> EdgePairs() {
   for (const double m : {1.0, 0.7853981633974483, -1.3, 0x1.fffffffffffffp-1}) {
     for (const int k : {-1000, -60, -31, -30, -29, 0, 29, 30, 31, 60, 1000}) {
       const double y = std::ldexp(m, k);
-      for (const double v : {std::nextafter(y, 0.0), y, std::nextafter(y, kInf)}) {
+      for (const double v : {NextAfter(y, 0.0), y, NextAfter(y, kInf)}) {
         pairs.emplace_back(v, m);
         pairs.emplace_back(-v, m);
         pairs.emplace_back(v, -m);
@@ -315,7 +315,7 @@ class LaneTrigFamily : public ::testing::TestWithParam<int> {};
 TEST_P(LaneTrigFamily, SineCosineOfDoublesMatchTheScalarFunctions) {
   std::mt19937_64 rng(41 + static_cast<unsigned>(GetParam()));
   std::vector<double> probes;
-  for (const long double x : TrigFamily(GetParam(), kPerFamily)) probes.push_back(static_cast<double>(x));
+  for (const Extended x : TrigFamily(GetParam(), kPerFamily)) probes.push_back(static_cast<double>(x));
   ExpectSineCosineMatch(MixedGroups(probes, AngleFiller(rng)));
 }
 
@@ -362,10 +362,10 @@ TEST(LaneSineCosine, RandomAnglesMatchTheScalarFunctions) {
   for (const AngleRange& range : kAngleRanges) {
     SCOPED_TRACE(range.name);
     std::vector<Group<double>> doubles;
-    std::vector<Group<long double>> extendeds;
+    std::vector<Group<Extended>> extendeds;
     for (int i = 0; i < kRandomGroups; ++i) {
       Group<double> d;
-      Group<long double> e;
+      Group<Extended> e;
       for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
         if (range.lowest > range.highest) {
           d[lane] = std::uniform_real_distribution<double>(-range.bound, range.bound)(rng);
@@ -390,7 +390,7 @@ TEST(LaneSineCosine, EdgeValuesMatchInEveryLane) {
     ExpectSineCosineMatch(MixedGroups(EdgeDoubles(), AngleFiller(rng)));
   }
   {
-    SCOPED_TRACE("long double lanes");
+    SCOPED_TRACE("Extended lanes");
     ExpectSineCosineMatch(MixedGroups(EdgeExtendeds(), ExtendedAngleFiller(rng)));
   }
 }
@@ -419,7 +419,7 @@ constexpr PairRange kPairRanges[] = {
      [](std::mt19937_64& rng) {
        const double x = RandomDouble(rng, -20, 0);
        const int gap = std::uniform_int_distribution<int>(-30, 29)(rng);
-       const double y = std::ldexp(RandomDouble(rng, 0, 0), std::ilogb(x) + gap);
+       const double y = std::ldexp(RandomDouble(rng, 0, 0), ILogb(x) + gap);
        return Pair(y, x);
      }},
 };

@@ -1,18 +1,33 @@
 #include "tests/math/quad_reference.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "tests/math/extended_values.h"
 
 namespace distbearing::math::test {
 
-std::optional<long double> DecidedRounding(Quad q) {
-  const auto r = static_cast<long double>(q);  // rounded once, to nearest
+#if DISTBEARING_SOFT_EXTENDED
+
+Quad ToQuad(Extended x) { return ToBinary128<Quad>(x); }
+Extended RoundToExtended(Quad q) { return RoundBinary128(q); }
+
+#else
+
+Quad ToQuad(Extended x) { return static_cast<Quad>(x); }
+Extended RoundToExtended(Quad q) { return static_cast<Extended>(q); }
+
+#endif
+
+std::optional<Extended> DecidedRounding(Quad q) {
+  const Extended r = RoundToExtended(q);
   const Quad magnitude = q < 0 ? -q : q;
-  const Quad tolerance = magnitude * static_cast<Quad>(0x1p-104L);
-  constexpr long double kInf = std::numeric_limits<long double>::infinity();
-  for (const long double neighbour : {std::nextafter(r, kInf), std::nextafter(r, -kInf)}) {
-    // The midpoint of two long doubles has 65 bits and is exact in Quad.
-    const Quad midpoint = (static_cast<Quad>(r) + static_cast<Quad>(neighbour)) / 2;
+  const Quad tolerance = magnitude * static_cast<Quad>(0x1p-104);
+  constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+  for (const Extended neighbour : {NextAfter(r, kInf), NextAfter(r, -kInf)}) {
+    // The midpoint of two extended values has 65 bits and is exact in Quad.
+    const Quad midpoint = (ToQuad(r) + ToQuad(neighbour)) / 2;
     const Quad distance = q > midpoint ? q - midpoint : midpoint - q;
     if (distance <= tolerance) return std::nullopt;
   }

@@ -6,20 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/math/extended_values.h"
 #include "tests/math/quad_reference.h"
 
 namespace distbearing::math::test {
-
-inline std::string Hex(long double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%La", x);
-  return text;
-}
-
-// The same long double, zeros told apart by sign.
-inline bool Identical(long double a, long double b) {
-  return a == b && std::signbit(a) == std::signbit(b);
-}
 
 struct RoundingTally {
   long checked = 0;
@@ -30,12 +20,12 @@ struct RoundingTally {
 // where it decides, otherwise the accurate path's (computed only then).
 // what() names the evaluation in a failure message.
 template <class Accurate, class What>
-void ExpectCorrectlyRounded(What what, long double value, Quad reference, Accurate accurate,
+void ExpectCorrectlyRounded(What what, Extended value, Quad reference, Accurate accurate,
                             RoundingTally& tally) {
   ++tally.checked;
-  const std::optional<long double> decided = DecidedRounding(reference);
+  const std::optional<Extended> decided = DecidedRounding(reference);
   if (!decided) ++tally.undecided;
-  const long double expected = decided ? *decided : accurate();
+  const Extended expected = decided ? *decided : accurate();
   if (!Identical(value, expected)) {
     ADD_FAILURE() << what() << " = " << Hex(value) << ", expected " << Hex(expected)
                   << (decided ? "" : " (undecided by the reference)");

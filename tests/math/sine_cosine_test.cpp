@@ -20,12 +20,12 @@ class SineCosineFamily : public ::testing::TestWithParam<int> {
 
 TEST_P(SineCosineFamily, SineAndCosineAreCorrectlyRounded) {
   RoundingTally tally;
-  for (const long double x : family(kPerFamily)) {
-    const auto q = static_cast<Quad>(x);
+  for (const Extended x : family(kPerFamily)) {
+    const auto q = ToQuad(x);
     const auto sin_of = [x] { return "sin " + Hex(x); };
     const auto cos_of = [x] { return "cos " + Hex(x); };
-    const long double sine = Sine(x);
-    const long double cosine = Cosine(x);
+    const Extended sine = Sine(x);
+    const Extended cosine = Cosine(x);
     ExpectCorrectlyRounded(sin_of, sine, sinq(q), [x] { return AccurateSine(x); }, tally);
     ExpectCorrectlyRounded(cos_of, cosine, cosq(q), [x] { return AccurateCosine(x); }, tally);
     const SineCosine both = SinCos(x);
@@ -42,10 +42,10 @@ TEST_P(SineCosineFamily, AccuratePathIsCorrectlyRounded) {
   RoundingTally tally;
   const auto values = family(kPerFamilyAccurate);
   for (std::size_t i = 0; i < values.size() && i < kPerFamilyAccurate; ++i) {
-    const long double x = values[i];
-    const auto q = static_cast<Quad>(x);
-    const long double sine = AccurateSine(x);
-    const long double cosine = AccurateCosine(x);
+    const Extended x = values[i];
+    const auto q = ToQuad(x);
+    const Extended sine = AccurateSine(x);
+    const Extended cosine = AccurateCosine(x);
     ExpectCorrectlyRounded([x] { return "sin " + Hex(x); }, sine, sinq(q), [sine] { return sine; },
                            tally);
     ExpectCorrectlyRounded([x] { return "cos " + Hex(x); }, cosine, cosq(q),

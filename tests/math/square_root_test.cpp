@@ -12,17 +12,17 @@
 namespace distbearing::math::test {
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 // r is sqrt(x) rounded to nearest iff x lies strictly between the squares
 // of the midpoints next to r; with x scaled by 4^-k into [1, 4), all of it
 // is exact in 384-bit fixed point.
-bool IsRoundedSquareRoot(long double r, long double x) {
-  const int k = std::ilogb(x) >> 1;
-  const long double xs = std::ldexp(x, -2 * k);
-  const auto midpoint_square = [&](long double toward) {
-    const WideFixed sum = Add(FromExtended(std::ldexp(r, -k)),
-                              FromExtended(std::ldexp(std::nextafter(r, toward), -k)));
+bool IsRoundedSquareRoot(Extended r, Extended x) {
+  const int k = ILogb(x) >> 1;
+  const Extended xs = Ldexp(x, -2 * k);
+  const auto midpoint_square = [&](Extended toward) {
+    const WideFixed sum = Add(FromExtended(Ldexp(r, -k)),
+                              FromExtended(Ldexp(NextAfter(r, toward), -k)));
     const WideFixed m = DivideSmall(sum, 2);
     return Multiply(m, m);
   };
@@ -33,7 +33,7 @@ bool IsRoundedSquareRoot(long double r, long double x) {
 TEST(SquareRoot, IsCorrectlyRoundedOverTheWholeRange) {
   std::mt19937_64 rng(11);
   for (int i = 0; i < 200000; ++i) {
-    const long double x = std::fabs(RandomExtended(rng, -16445, 16383));
+    const Extended x = Abs(RandomExtended(rng, -16445, 16383));
     ASSERT_TRUE(IsRoundedSquareRoot(SquareRoot(x), x)) << Hex(x);
   }
 }
@@ -46,20 +46,20 @@ TEST(SquareRoot, IsCorrectlyRoundedNextToMidpoints) {
     const std::uint64_t R = rng() | (std::uint64_t{1} << 63);
     const auto below = static_cast<std::uint64_t>((static_cast<Uint128>(R) * R + R) >> 64);
     for (const std::uint64_t n : {below, below + 1}) {
-      const auto x = static_cast<long double>(n);
+      const auto x = static_cast<Extended>(n);
       ASSERT_TRUE(IsRoundedSquareRoot(SquareRoot(x), x)) << Hex(x);
     }
   }
 }
 
 TEST(SquareRoot, ExactSquaresAndSpecialValues) {
-  for (const long double r : {1.0L, 3.0L, 0x1p-8000L, 4294967295.0L, 0x1.8p-8000L}) {
+  for (const Extended r : {Ext(1.0L), Ext(3.0L), Ext(0x1p-8000L), Ext(4294967295.0L), Ext(0x1.8p-8000L)}) {
     EXPECT_EQ(Hex(SquareRoot(r * r)), Hex(r));
   }
-  EXPECT_EQ(Hex(SquareRoot(0.0L)), Hex(0.0L));
-  EXPECT_EQ(Hex(SquareRoot(-0.0L)), Hex(-0.0L));
+  EXPECT_EQ(Hex(SquareRoot(Ext(0.0L))), Hex(Ext(0.0L)));
+  EXPECT_EQ(Hex(SquareRoot(-Ext(0.0L))), Hex(-Ext(0.0L)));
   EXPECT_EQ(SquareRoot(kInf), kInf);
-  EXPECT_TRUE(std::isnan(SquareRoot(-1.0L)));
+  EXPECT_TRUE(IsNaN(SquareRoot(-Ext(1.0L))));
 }
 
 }  // namespace
