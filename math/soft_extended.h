@@ -692,6 +692,4 @@ class std::numeric_limits<distbearing::math::SoftExtended> {
   static constexpr T max() { return T::FromFields(~std::uint64_t{0}, 0x7ffe); }
   static constexpr T min() { return T::FromFields(T::kIntegerBit, 1); }
   static constexpr T denorm_min() { return T::FromFields(1, 0); }
-  static constexpr T lowest() { return T::FromFields(~std::uint64_t{0}, 0xfffe); }
-  static constexpr T epsilon() { return T::FromFields(T::kIntegerBit, T::kBias - 63); }
 };
