@@ -591,20 +591,21 @@ class SoftExtended {
     return (ka < kb) != a.Negative() ? -1 : 1;
   }
 
-  static constexpr SoftExtended FromDouble(double x) {
+  [[gnu::always_inline]] static constexpr SoftExtended FromDouble(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const auto sign = static_cast<std::uint16_t>(negative ? kSignBit : 0);
+    if (static_cast<unsigned>(biased - 1) < 0x7fe) [[likely]]  // normal
+      return FromFields(kIntegerBit | (fraction << 11),
+                        static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
     if (biased == 0x7ff) {
       if (fraction == 0) return Infinity(negative);
       return FromFields(kIntegerBit | kQuietBit | (fraction << 11),
                         static_cast<std::uint16_t>(sign | kMaxBiased));
     }
-    if (biased == 0) return FromParts(negative, fraction, -1074 + 63);
-    return FromFields(kIntegerBit | (fraction << 11),
-                      static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
+    return FromParts(negative, fraction, -1074 + 63);  // zero or subnormal
   }
 
   constexpr double ToDouble() const {
@@ -692,6 +693,4 @@ class std::numeric_limits<distbearing::math::SoftExtended> {
   static constexpr T max() { return T::FromFields(~std::uint64_t{0}, 0x7ffe); }
   static constexpr T min() { return T::FromFields(T::kIntegerBit, 1); }
   static constexpr T denorm_min() { return T::FromFields(1, 0); }
-  static constexpr T lowest() { return T::FromFields(~std::uint64_t{0}, 0xfffe); }
-  static constexpr T epsilon() { return T::FromFields(T::kIntegerBit, T::kBias - 63); }
 };
