@@ -1,15 +1,18 @@
 #pragma once
 
-#include <string_view>
+#include <span>
+
+#include "cli/batch.h"
+#include "cli/record_processor.h"
 
 namespace distbearing::cli {
 
-// The batch mode on `workers` threads (at least 2), the output in input
-// order: the calling thread reads chunks of whole lines into a fixed ring
-// of slots, the workers turn each chunk into its output lines, and a writer
-// thread writes the slots' outputs in turn and frees them for reading, so
-// memory stays bounded however long the input. Returns whether every line
-// succeeded.
-bool RunParallelBatch(int in, int out, std::string_view separator, unsigned workers);
+// The batch on `workers` threads (at least 2) besides the calling thread,
+// which reads, and one that writes, the output in input order (see
+// batch.h). The chunks go round a fixed ring of slots, so memory stays
+// bounded however long the input; every hand-over wakes only the one thread
+// waiting for it. Returns whether every record succeeded.
+bool RunParallelBatch(std::span<const BatchInput> inputs, int out,
+                      const RecordProcessor& processor, unsigned workers);
 
 }  // namespace distbearing::cli

@@ -344,7 +344,7 @@ TEST(CliBatch, EndsQuietlyWhenTheReaderOfItsOutputLeaves) {
       const int status = Wait(pid);
       std::signal(SIGPIPE, SIG_DFL);
       if (ignorePipeSignal) {
-        EXPECT_EQ(ExitCode(status), 1) << jobs;
+        EXPECT_EQ(ExitCode(status), 2) << jobs;
       } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << jobs;
       }
@@ -369,13 +369,27 @@ TEST(CliBatch, AFullDiskIsReportedOnce) {
   for (const auto& c : cases) {
     const int in = FileWith(c.input), err = FileWith("");
     const int status = Wait(Start(c.args, in, full, err));
-    EXPECT_EQ(ExitCode(status), 1) << c.args[0];
+    EXPECT_EQ(ExitCode(status), 2) << c.args[0];
     EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot write the output: No space left on device\n")
         << c.args[0];
     close(in);
     close(err);
   }
   close(full);
+}
+
+TEST(CliBatch, AnUnreadableInputIsReportedOnce) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  for (const char* jobs : {"1", "4"}) {
+    const int out = FileWith(""), err = FileWith("");
+    const int status = Wait(Start({"--batch", "--jobs", jobs}, directory, out, err));
+    EXPECT_EQ(ExitCode(status), 2) << jobs;
+    EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot read the input: Is a directory\n") << jobs;
+    close(out);
+    close(err);
+  }
+  close(directory);
 }
 
 }  // namespace
