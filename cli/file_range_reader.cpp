@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/chunk_size.h"
 #include "cli/io_failure.h"
 
 namespace distbearing::cli {
@@ -38,13 +37,13 @@ const char* FindLf(const char* begin, const char* end) {
 
 }  // namespace
 
-std::uint64_t RangedFile::RangeCount() const { return (size + kChunkSize - 1) / kChunkSize; }
+std::uint64_t RangedFile::RangeCount() const { return (size + rangeSize - 1) / rangeSize; }
 
 RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& bytes) {
   // Offsets below are within the window read, which starts one byte before
   // the range, to see whether an LF ends there and a record starts with it.
-  const std::uint64_t rangeStart = index * kChunkSize;
-  const std::uint64_t rangeEnd = std::min<std::uint64_t>(rangeStart + kChunkSize, file.size);
+  const std::uint64_t rangeStart = index * file.rangeSize;
+  const std::uint64_t rangeEnd = std::min<std::uint64_t>(rangeStart + file.rangeSize, file.size);
   const std::size_t lead = index > 0 ? 1 : 0;
   const std::uint64_t windowStart = rangeStart - lead;
   const std::uint64_t windowMost = file.size - windowStart;

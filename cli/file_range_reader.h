@@ -7,7 +7,7 @@
 
 namespace distbearing::cli {
 
-// A regular file read in fixed ranges of kChunkSize bytes, each by whichever
+// A regular file read in fixed ranges of `rangeSize` bytes, each by whichever
 // thread takes it, with pread(2): no thread reads the whole file, and the
 // ranges need nothing from each other. For inputs in which every LF ends a
 // record. The file's bytes are [start, start + size) of the descriptor.
@@ -15,6 +15,7 @@ struct RangedFile {
   int fd;
   std::uint64_t start;
   std::uint64_t size;
+  std::uint64_t rangeSize;
 
   std::uint64_t RangeCount() const;
 };
@@ -27,7 +28,7 @@ struct RangeRecords {
   bool startsFile;           // whether the records begin at the file's start
   // LFs from the range's start to the first record's start (0 or 1).
   std::uint64_t lineFeedsBefore;
-  // LFs within the range itself, [index × kChunkSize, next range), whatever
+  // LFs within the range itself, [index × rangeSize, next range), whatever
   // records they belong to: the ranges' counts add up to the file's LFs.
   std::uint64_t rangeLineFeeds;
 };

@@ -12,20 +12,24 @@
 
 namespace distbearing::cli {
 
-LineChunkReader::LineChunkReader(int fd, const RecordProcessor& processor)
-    : fd_(fd), processor_(processor), everyLfEndsRecord_(processor.EveryLfEndsRecord()) {}
+LineChunkReader::LineChunkReader(int fd, const RecordProcessor& processor, std::size_t chunkSize)
+    : fd_(fd),
+      processor_(processor),
+      everyLfEndsRecord_(processor.EveryLfEndsRecord()),
+      chunkSize_(chunkSize) {}
 
 std::size_t LineChunkReader::Read(ByteBuffer& bytes, std::size_t filled) {
   if (filled == bytes.capacity()) bytes.Reserve(2 * bytes.capacity());
+  const std::size_t asked = std::min(bytes.capacity() - filled, std::max(chunkSize_, filled));
   for (;;) {
-    const ssize_t got = read(fd_, bytes.data() + filled, bytes.capacity() - filled);
+    const ssize_t got = read(fd_, bytes.data() + filled, asked);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) ExitOnIoFailure("read the input", errno);
   }
 }
 
 std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
-  bytes.Reserve(std::max(kChunkSize, 2 * carried_.size()));
+  bytes.Reserve(std::max(chunkSize_, 2 * carried_.size()));
   std::memcpy(bytes.data(), carried_.data(), carried_.size());
   std::size_t filled = carried_.size();
   std::size_t length = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/byte_buffer.h"
+#include "cli/chunk_size.h"
 #include "cli/record_processor.h"
 
 namespace distbearing::cli {
@@ -18,7 +19,9 @@ namespace distbearing::cli {
 // just grows its chunk, so time and memory stay linear in the input.
 class LineChunkReader {
  public:
-  LineChunkReader(int fd, const RecordProcessor& processor);
+  // `chunkSize` is the most one read asks for (smaller in tests, to cut
+  // small inputs into many chunks).
+  LineChunkReader(int fd, const RecordProcessor& processor, std::size_t chunkSize = kChunkSize);
 
   // Fills the start of `bytes` with the next chunk: the partial record left
   // by the previous call and what the next reads give. Returns its length,
@@ -34,6 +37,7 @@ class LineChunkReader {
   const int fd_;
   const RecordProcessor& processor_;
   const bool everyLfEndsRecord_;
+  const std::size_t chunkSize_;
   bool ended_ = false;
   std::string carried_;  // the start of a record whose end is not read yet
 };

@@ -70,8 +70,9 @@ void Publish(std::atomic<std::uint64_t>& counter, std::uint64_t value) {
 // soon as it has counted them, long before its records are done.
 class Pipeline {
  public:
-  Pipeline(std::span<const BatchInput> inputs, const RecordProcessor& processor, unsigned workers)
-      : inputs_(inputs), processor_(processor), workers_(workers),
+  Pipeline(std::span<const BatchInput> inputs, const RecordProcessor& processor, unsigned workers,
+           std::size_t chunkSize)
+      : inputs_(inputs), processor_(processor), workers_(workers), chunkSize_(chunkSize),
         slotCount_(kSlotsPerWorker * workers + 2), slots_(new Slot[slotCount_]) {
     for (std::size_t i = 0; i < slotCount_; ++i) slots_[i].freeFor.store(i);
   }
@@ -85,7 +86,7 @@ class Pipeline {
           (position = lseek(fd, 0, SEEK_CUR)) >= 0) {
         const auto start = static_cast<std::uint64_t>(position);
         const auto end = static_cast<std::uint64_t>(status.st_size);
-        const RangedFile file{fd, start, end > start ? end - start : 0};
+        const RangedFile file{fd, start, end > start ? end - start : 0, chunkSize_};
         for (std::uint64_t range = 0; range < file.RangeCount(); ++range) {
           Task& task = Take().task;
           task = {Task::Kind::kRange, i, range == 0, 0, file, range};
@@ -94,7 +95,7 @@ class Pipeline {
         // Leaves the descriptor where reading it through would.
         lseek(fd, static_cast<off_t>(start + file.size), SEEK_SET);
       } else {
-        LineChunkReader reader(fd, processor_);
+        LineChunkReader reader(fd, processor_, chunkSize_);
         for (bool first = true;; first = false) {
           Slot& slot = Take();
           const std::size_t length = reader.Next(slot.input);
@@ -202,6 +203,7 @@ class Pipeline {
   const std::span<const BatchInput> inputs_;
   const RecordProcessor& processor_;
   const unsigned workers_;
+  const std::size_t chunkSize_;
   const std::size_t slotCount_;
   const std::unique_ptr<Slot[]> slots_;
   std::uint64_t nextToRead_ = 0;                 // the reader's
@@ -212,8 +214,9 @@ class Pipeline {
 }  // namespace
 
 bool RunParallelBatch(std::span<const BatchInput> inputs, int out,
-                      const RecordProcessor& processor, unsigned workers) {
-  Pipeline pipeline(inputs, processor, workers);
+                      const RecordProcessor& processor, unsigned workers,
+                      std::size_t chunkSize) {
+  Pipeline pipeline(inputs, processor, workers, chunkSize);
   {
     std::vector<std::jthread> threads;
     threads.reserve(workers + 1);

@@ -10,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/chunk_size.h"
+#include "cli/parallel_batch.h"
 #include "tests/cli/batch_test_files.h"
 #include "tests/cli/echo_processors.h"
 
@@ -40,7 +41,8 @@ Outcome Expected(const std::vector<Input>& inputs, const RecordProcessor& proces
   return expected;
 }
 
-Outcome RunOn(const std::vector<Input>& inputs, const RecordProcessor& processor, unsigned jobs) {
+Outcome RunOn(const std::vector<Input>& inputs, const RecordProcessor& processor, unsigned jobs,
+              std::size_t chunkSize = kChunkSize) {
   std::vector<std::unique_ptr<FedPipe>> pipes;
   std::vector<int> files;
   std::vector<BatchInput> batchInputs;
@@ -55,7 +57,9 @@ Outcome RunOn(const std::vector<Input>& inputs, const RecordProcessor& processor
   }
   const int out = FileHolding("");
   Outcome outcome;
-  outcome.allSucceeded = RunBatch(batchInputs, out, processor, jobs);
+  outcome.allSucceeded = chunkSize == kChunkSize
+                             ? RunBatch(batchInputs, out, processor, jobs)
+                             : RunParallelBatch(batchInputs, out, processor, jobs, chunkSize);
   outcome.output = FileBytes(out);
   close(out);
   for (const int fd : files) close(fd);
@@ -137,6 +141,36 @@ TEST(RunBatch, RecordsHoldingLineFeedsAcrossChunks) {
   }
   ExpectSameOnEveryPath({{records, Source::kFile, "q"}, {records, Source::kFile, "r"}}, kQuoted,
                         "quoted records");
+}
+
+// Chunks of a few bytes put every kind of cut (inside a record, just
+// before or after an LF, inside quotes, ranges with no record start) at
+// every place of small inputs.
+TEST(RunBatch, TinyChunksCutEverywhere) {
+  std::string lines, quoted;
+  for (int i = 0; i < 300; ++i) {
+    lines += std::string(i % 23, 'a' + i % 26) + (i % 17 ? "\n" : "\n\n");
+    quoted += std::to_string(i) + (i % 5 ? "\n" : "\"q\n\nq\"\n");
+  }
+  const struct {
+    const RecordProcessor& processor;
+    std::string bytes;
+  } cases[] = {{kLines, lines}, {kLines, lines + "end"}, {kQuoted, quoted}, {kQuoted, quoted + "\"open"}};
+  for (const auto& c : cases) {
+    const Outcome expected = Expected({{c.bytes, Source::kFile, "t"}, {c.bytes, Source::kFile, "u"}},
+                                      c.processor);
+    for (const Source source : {Source::kFile, Source::kPipe}) {
+      for (const std::size_t chunkSize : {1u, 2u, 3u, 7u, 64u}) {
+        for (const unsigned jobs : {2u, 5u}) {
+          const Outcome got = RunOn({{c.bytes, source, "t"}, {c.bytes, source, "u"}}, c.processor,
+                                    jobs, chunkSize);
+          EXPECT_TRUE(got.output == expected.output)
+              << c.bytes.size() << " bytes, chunks of " << chunkSize << ", jobs " << jobs
+              << (source == Source::kFile ? ", files" : ", pipes");
+        }
+      }
+    }
+  }
 }
 
 // A regular file is read from where its descriptor stands.
