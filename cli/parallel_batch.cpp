@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/byte_buffer.h"
+#include "cli/chunk_signal.h"
 #include "cli/chunk_size.h"
 #include "cli/file_range_reader.h"
 #include "cli/line_chunk_reader.h"
@@ -40,10 +41,10 @@ struct Task {
 // for `freeFor`, the chunk that may take the slot next): each waiter waits
 // for its own chunk's value, so only the thread that can go on is woken.
 struct alignas(64) Slot {
-  std::atomic<std::uint64_t> freeFor{0};   // writer to reader
-  std::atomic<std::uint64_t> taskOf{0};    // reader to workers
-  std::atomic<std::uint64_t> numberedOf{0};  // worker to the next chunk's worker
-  std::atomic<std::uint64_t> outputOf{0};  // worker to writer
+  ChunkSignal freeFor;     // writer to reader
+  ChunkSignal taskOf;      // reader to workers
+  ChunkSignal numberedOf;  // worker to the next chunk's worker
+  ChunkSignal outputOf;    // worker to writer
   std::uint64_t lineFeedsThrough = 0;      // LFs of its input up to the chunk's end
   Task task;
   ByteBuffer input;
@@ -51,17 +52,12 @@ struct alignas(64) Slot {
   bool succeeded = true;
 };
 
-void AwaitValue(const std::atomic<std::uint64_t>& counter, std::uint64_t value) {
-  for (std::uint64_t seen = counter.load(std::memory_order_acquire); seen != value;
-       seen = counter.load(std::memory_order_acquire)) {
-    counter.wait(seen, std::memory_order_acquire);
-  }
-}
+// A chunk's number as its signals hold it.
+std::uint32_t Mark(std::uint64_t n) { return static_cast<std::uint32_t>(n); }
 
-void Publish(std::atomic<std::uint64_t>& counter, std::uint64_t value) {
-  counter.store(value, std::memory_order_release);
-  counter.notify_all();
-}
+void AwaitValue(const ChunkSignal& signal, std::uint64_t value) { signal.Await(Mark(value)); }
+
+void Publish(ChunkSignal& signal, std::uint64_t value) { signal.Set(Mark(value)); }
 
 // Chunk n lives in slot n % slots; the reader fills a slot only after the
 // writer has written and freed it, which keeps the order. The workers take
@@ -74,7 +70,7 @@ class Pipeline {
            std::size_t chunkSize)
       : inputs_(inputs), processor_(processor), workers_(workers), chunkSize_(chunkSize),
         slotCount_(kSlotsPerWorker * workers + 2), slots_(new Slot[slotCount_]) {
-    for (std::size_t i = 0; i < slotCount_; ++i) slots_[i].freeFor.store(i);
+    for (std::size_t i = 0; i < slotCount_; ++i) Publish(slots_[i].freeFor, i);
   }
 
   void Read() {
@@ -162,7 +158,7 @@ class Pipeline {
       AwaitValue(SlotOf(n).outputOf, n + 1);
       // The chunks done from n on are written with one call.
       std::uint64_t end = n;
-      while (end < n + slotCount_ && SlotOf(end).outputOf.load(std::memory_order_acquire) == end + 1 &&
+      while (end < n + slotCount_ && SlotOf(end).outputOf.Value() == Mark(end + 1) &&
              SlotOf(end).task.kind != Task::Kind::kEnd) {
         ++end;
       }
