@@ -39,6 +39,15 @@ const char* FindLf(const char* begin, const char* end) {
 
 std::uint64_t RangedFile::RangeCount() const { return (size + rangeSize - 1) / rangeSize; }
 
+std::uint64_t CountLineFeeds(const RangedFile& file, std::uint64_t index, ByteBuffer& bytes) {
+  const std::uint64_t rangeStart = index * file.rangeSize;
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(file.rangeSize, file.size - rangeStart));
+  bytes.Reserve(size);
+  const std::size_t got = ReadAt(file.fd, bytes.data(), size, file.start + rangeStart);
+  return static_cast<std::uint64_t>(std::count(bytes.data(), bytes.data() + got, '\n'));
+}
+
 RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& bytes) {
   // Offsets below are within the window read, which starts one byte before
   // the range, to see whether an LF ends there and a record starts with it.
@@ -56,8 +65,6 @@ RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& 
   RangeRecords result{};
   result.startsFile = index == 0;
   const char* data = bytes.data();
-  result.rangeLineFeeds =
-      static_cast<std::uint64_t>(std::count(data + std::min(lead, end), data + end, '\n'));
   std::size_t first = 0;
   if (lead > 0) {
     const char* lf = FindLf(data, data + end);

@@ -28,14 +28,16 @@ struct RangeRecords {
   bool startsFile;           // whether the records begin at the file's start
   // LFs from the range's start to the first record's start (0 or 1).
   std::uint64_t lineFeedsBefore;
-  // LFs within the range itself, [index × rangeSize, next range), whatever
-  // records they belong to: the ranges' counts add up to the file's LFs.
-  std::uint64_t rangeLineFeeds;
 };
 
 // Reads range `index` of `file` into `bytes` and finds its records. A read
 // error ends the process (see io_failure.h); a file that shrinks meanwhile
 // ends where its bytes end.
 RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& bytes);
+
+// The LFs within range `index` itself, [index × rangeSize, the next range),
+// whatever records they belong to, read into `bytes`: the ranges' counts add
+// up to the file's LFs, so the counts before a range number its lines.
+std::uint64_t CountLineFeeds(const RangedFile& file, std::uint64_t index, ByteBuffer& bytes);
 
 }  // namespace distbearing::cli

@@ -31,6 +31,8 @@ struct Task {
   enum class Kind { kRecords, kRange, kEnd };
   Kind kind = Kind::kEnd;
   std::size_t inputIndex = 0;
+  // The LFs of its input before the chunk (kRange: before the range's start).
+  std::uint64_t lineFeedsBefore = 0;
   bool startsInput = false;  // kRecords: the records are the first of their input
   std::size_t length = 0;    // kRecords: the slot's input bytes
   RangedFile file{};         // kRange: the file and which of its ranges
@@ -41,11 +43,9 @@ struct Task {
 // for `freeFor`, the chunk that may take the slot next): each waiter waits
 // for its own chunk's value, so only the thread that can go on is woken.
 struct alignas(64) Slot {
-  ChunkSignal freeFor;     // writer to reader
-  ChunkSignal taskOf;      // reader to workers
-  ChunkSignal numberedOf;  // worker to the next chunk's worker
-  ChunkSignal outputOf;    // worker to writer
-  std::uint64_t lineFeedsThrough = 0;      // LFs of its input up to the chunk's end
+  ChunkSignal freeFor;   // writer to reader
+  ChunkSignal taskOf;    // reader to workers
+  ChunkSignal outputOf;  // worker to writer
   Task task;
   ByteBuffer input;
   std::string output;
@@ -60,10 +60,12 @@ void AwaitValue(const ChunkSignal& signal, std::uint64_t value) { signal.Await(M
 void Publish(ChunkSignal& signal, std::uint64_t value) { signal.Set(Mark(value)); }
 
 // Chunk n lives in slot n % slots; the reader fills a slot only after the
-// writer has written and freed it, which keeps the order. The workers take
-// the chunks in order and number their lines in a chain: chunk n's first
-// line follows the LFs through chunk n - 1, which its worker publishes as
-// soon as it has counted them, long before its records are done.
+// writer has written and freed it, which keeps the order, and the workers
+// take the chunks in order. The reader numbers the lines: it counts the LFs
+// of each chunk it reads from a pipe, and those of each range of a file (a
+// pass at memory speed over a buffer of its own), so that no worker waits
+// for another to learn where its lines start, and the reader, running ahead
+// by the whole ring, waits for none.
 class Pipeline {
  public:
   Pipeline(std::span<const BatchInput> inputs, const RecordProcessor& processor, unsigned workers,
@@ -83,20 +85,24 @@ class Pipeline {
         const auto start = static_cast<std::uint64_t>(position);
         const auto end = static_cast<std::uint64_t>(status.st_size);
         const RangedFile file{fd, start, end > start ? end - start : 0, chunkSize_};
+        std::uint64_t lineFeeds = 0;
         for (std::uint64_t range = 0; range < file.RangeCount(); ++range) {
-          Task& task = Take().task;
-          task = {Task::Kind::kRange, i, range == 0, 0, file, range};
+          const std::uint64_t before = lineFeeds;
+          lineFeeds += CountLineFeeds(file, range, counted_);
+          Take().task = {Task::Kind::kRange, i, before, range == 0, 0, file, range};
           Hand();
         }
         // Leaves the descriptor where reading it through would.
         lseek(fd, static_cast<off_t>(start + file.size), SEEK_SET);
       } else {
         LineChunkReader reader(fd, processor_, chunkSize_);
+        std::uint64_t lineFeeds = 0;
         for (bool first = true;; first = false) {
           Slot& slot = Take();
           const std::size_t length = reader.Next(slot.input);
           if (length == 0) break;
-          slot.task = {Task::Kind::kRecords, i, first, length, {}, 0};
+          slot.task = {Task::Kind::kRecords, i, lineFeeds, first, length, {}, 0};
+          lineFeeds += static_cast<std::uint64_t>(std::count(slot.input.data(), slot.input.data() + length, '\n'));
           Hand();
         }
       }
@@ -117,31 +123,16 @@ class Pipeline {
         Publish(slot.outputOf, n + 1);
         return;
       }
-      std::string_view records;
-      std::uint64_t chunkLineFeeds = 0, lineFeedsBefore = 0;
+      std::string_view records(slot.input.data(), task.length);
+      std::uint64_t lineFeedsBefore = task.lineFeedsBefore;
       bool startsInput = task.startsInput;
       if (task.kind == Task::Kind::kRange) {
         const RangeRecords range = ReadRange(task.file, task.range, slot.input);
         records = range.records;
-        chunkLineFeeds = range.rangeLineFeeds;
-        lineFeedsBefore = range.lineFeedsBefore;
+        lineFeedsBefore += range.lineFeedsBefore;
         startsInput = range.startsFile;
-      } else {
-        records = std::string_view(slot.input.data(), task.length);
-        chunkLineFeeds = static_cast<std::uint64_t>(std::count(records.begin(), records.end(), '\n'));
       }
-      // Every chunk waits for the one before, even at the start of an input,
-      // so that no chunk's count is overwritten before the next has read it.
-      std::uint64_t lineFeedsThrough = 0;
-      if (n > 0) {
-        const Slot& previous = SlotOf(n - 1);
-        AwaitValue(previous.numberedOf, n);
-        lineFeedsThrough = previous.lineFeedsThrough;
-      }
-      if (startsInput) lineFeedsThrough = 0;
-      const std::uint64_t firstLineNumber = lineFeedsThrough + lineFeedsBefore + 1;
-      slot.lineFeedsThrough = lineFeedsThrough + chunkLineFeeds;
-      Publish(slot.numberedOf, n + 1);
+      const std::uint64_t firstLineNumber = lineFeedsBefore + 1;
 
       slot.output.clear();
       slot.succeeded = records.empty() ||
@@ -203,6 +194,7 @@ class Pipeline {
   const std::size_t slotCount_;
   const std::unique_ptr<Slot[]> slots_;
   std::uint64_t nextToRead_ = 0;                 // the reader's
+  ByteBuffer counted_;                           // the reader's, for counting a range's LFs
   std::atomic<std::uint64_t> nextToWork_{0};     // the workers' shared count
   bool allSucceeded_ = true;                     // the writer's alone until it has joined
 };
