@@ -1,6 +1,7 @@
 #include "cli/line_chunk_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,11 @@ std::size_t LineChunkReader::Read(ByteBuffer& bytes, std::size_t filled) {
   }
 }
 
+bool LineChunkReader::MoreAtOnce() const {
+  pollfd ready{fd_, POLLIN, 0};
+  return poll(&ready, 1, 0) > 0;
+}
+
 std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
   bytes.Reserve(std::max(chunkSize_, 2 * carried_.size()));
   std::memcpy(bytes.data(), carried_.data(), carried_.size());
@@ -54,7 +60,7 @@ std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
   // doubled since it last found no whole record: the chunk's bytes are read
   // a bounded number of times, however long its record.
   std::size_t triedAt = 0;
-  while (length == 0 && !ended_) {
+  while (!ended_) {
     const std::size_t got = Read(bytes, filled);
     if (got == 0) {
       ended_ = true;
@@ -65,10 +71,14 @@ std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
     if (everyLfEndsRecord_) {
       const void* lf = memrchr(added, '\n', got);
       if (lf != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
-    } else if (filled >= 2 * triedAt) {
+    }
+    // A chunk takes what the input holds at once, up to its size.
+    if (filled < chunkSize_ && MoreAtOnce()) continue;
+    if (!everyLfEndsRecord_ && filled >= 2 * triedAt) {
       length = processor_.WholeRecordsLength(std::string_view(bytes.data(), filled), false);
       triedAt = filled;
     }
+    if (length > 0) break;
   }
   if (ended_) length = filled;  // the last record needs no LF
   carried_.assign(bytes.data() + length, filled - length);

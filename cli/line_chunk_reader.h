@@ -10,10 +10,9 @@
 namespace distbearing::cli {
 
 // Reads a file descriptor from its current position to its end with read(2)
-// and hands it out in order as chunks of whole records, each what one read of
-// up to kChunkSize bytes gives (a pipe or a terminal gives what it holds, so
-// lines typed one by one get their results at once) up to its last record
-// end. Where a chunk may end comes from the processor:
+// and hands it out in order as chunks of whole records: up to kChunkSize
+// bytes, or what the input holds at the moment (so that lines typed one by
+// one get their results at once), up to its last record end. Where a chunk may end comes from the processor:
 // after its last LF when every LF ends a record, else where
 // WholeRecordsLength says. A record of any length (no LF in 100 MB, say)
 // just grows its chunk, so time and memory stay linear in the input.
@@ -33,6 +32,9 @@ class LineChunkReader {
   // Reads once into `bytes` after `filled` bytes, growing it when full.
   // Returns the bytes read, 0 at the end of the input.
   std::size_t Read(ByteBuffer& bytes, std::size_t filled);
+
+  // Whether a read would return at once (with bytes or at the end).
+  bool MoreAtOnce() const;
 
   const int fd_;
   const RecordProcessor& processor_;

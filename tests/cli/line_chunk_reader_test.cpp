@@ -62,10 +62,10 @@ TEST(LineChunkReader, SmallInputs) {
       {kLines, "\n", {"\n"}},
       {kLines, "a", {"a"}},
       {kLines, "a\nb\n", {"a\nb\n"}},
-      // The final line without LF comes after the lines before it.
-      {kLines, "a\nb", {"a\n", "b"}},
-      {kLines, std::string("\0\n\0", 3), {std::string("\0\n", 2), std::string("\0", 1)}},
-      {kQuoted, "a\"\n\"b\nc", {"a\"\n\"b\n", "c"}},
+      // The final line needs no LF.
+      {kLines, "a\nb", {"a\nb"}},
+      {kLines, std::string("\0\n\0", 3), {std::string("\0\n\0", 3)}},
+      {kQuoted, "a\"\n\"b\nc", {"a\"\n\"b\nc"}},
       {kQuoted, "\"\n\n", {"\"\n\n"}},
   };
   for (const auto& c : cases) {
