@@ -11,7 +11,7 @@ namespace {
 
 // Checks of the value before sleeping: a hand-over between two busy threads
 // usually comes within this, a few microseconds.
-constexpr int kSpins = 2000;
+constexpr int kSpins = 100;
 
 void Pause() { __builtin_ia32_pause(); }
 
