@@ -8,11 +8,13 @@
 #include "cli/line_chunk_reader.h"
 #include "cli/output_file.h"
 #include "cli/parallel_batch.h"
+#include "cli/pipe_size.h"
 
 namespace distbearing::cli {
 
 bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor& processor,
               unsigned jobs) {
+  WidenPipe(out);
   if (jobs > 1) return RunParallelBatch(inputs, out, processor, jobs);
 
   ByteBuffer bytes;

@@ -1,8 +1,6 @@
 #include "cli/line_chunk_reader.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,26 +10,16 @@
 
 #include "cli/chunk_size.h"
 #include "cli/io_failure.h"
+#include "cli/pipe_size.h"
 
 namespace distbearing::cli {
-namespace {
-
-// What an unprivileged process may give a pipe by default
-// (/proc/sys/fs/pipe-max-size).
-constexpr int kPipeSize = 1 << 20;
-
-}  // namespace
 
 LineChunkReader::LineChunkReader(int fd, const RecordProcessor& processor, std::size_t chunkSize)
     : fd_(fd),
       processor_(processor),
       everyLfEndsRecord_(processor.EveryLfEndsRecord()),
       chunkSize_(chunkSize) {
-  // A pipe's default 64 KiB would make every read a small chunk and every
-  // chunk a wake-up of the writing end; a larger pipe lets both ends run on.
-  // A pipe that cannot grow works as it is.
-  struct stat status;
-  if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+  WidenPipe(fd);
 }
 
 std::size_t LineChunkReader::Read(ByteBuffer& bytes, std::size_t filled) {
