@@ -22,9 +22,9 @@ namespace distbearing::cli {
 namespace {
 
 // Chunks in flight per worker: enough that the workers run on past a chunk
-// that takes longer (its thread preempted, say) while the writer waits for
-// it.
-constexpr unsigned kSlotsPerWorker = 4;
+// that takes longer (its thread preempted for some tens of milliseconds,
+// say) while the writer waits for it; some 5 MiB per worker.
+constexpr unsigned kSlotsPerWorker = 8;
 
 // What a chunk is.
 struct Task {
