@@ -70,10 +70,10 @@ RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& 
     const char* lf = FindLf(data, data + end);
     if (lf == nullptr) return result;  // no record starts in the range
     first = static_cast<std::size_t>(lf - data) + 1;
-    if (first >= end) return result;
     result.lineFeedsBefore = first > lead ? 1 : 0;
   }
-  if (first >= end) return result;  // an empty file
+  // The LF ends the range, or the file has shrunk to nothing.
+  if (first >= end) return result;
 
   // The last record ends at the first LF from the range's last byte on, or
   // where the file ends.
