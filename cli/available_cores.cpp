@@ -3,8 +3,8 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <string>

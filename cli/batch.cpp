@@ -30,7 +30,8 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
       allSucceeded &=
           processor.Append({records, lineFeedsBefore + 1, startsInput, i, inputs[i].name}, output);
       WriteAll(out, output);
-      lineFeedsBefore += static_cast<std::uint64_t>(std::count(records.begin(), records.end(), '\n'));
+      lineFeedsBefore +=
+          static_cast<std::uint64_t>(std::count(records.begin(), records.end(), '\n'));
     }
   }
   return allSucceeded;

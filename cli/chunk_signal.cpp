@@ -35,7 +35,8 @@ void ChunkSignal::Await(std::uint32_t wanted) const {
 
 void ChunkSignal::Set(std::uint32_t value) {
   value_.store(value);
-  if (waiters_.load() > 0) syscall(SYS_futex, &value_, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+  if (waiters_.load() > 0)
+    syscall(SYS_futex, &value_, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 }  // namespace distbearing::cli

@@ -56,8 +56,8 @@ RangeRecords ReadRange(const RangedFile& file, std::uint64_t index, ByteBuffer& 
   const std::size_t lead = index > 0 ? 1 : 0;
   const std::uint64_t windowStart = rangeStart - lead;
   const std::uint64_t windowMost = file.size - windowStart;
-  std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(rangeEnd - windowStart + kLookAhead, windowMost));
+  std::size_t wanted = static_cast<std::size_t>(
+      std::min<std::uint64_t>(rangeEnd - windowStart + kLookAhead, windowMost));
   bytes.Reserve(wanted);
   std::size_t available = ReadAt(file.fd, bytes.data(), wanted, file.start + windowStart);
   const std::size_t end = std::min(static_cast<std::size_t>(rangeEnd - windowStart), available);

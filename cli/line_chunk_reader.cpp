@@ -58,7 +58,8 @@ std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
     filled += got;
     if (everyLfEndsRecord_) {
       const void* lf = memrchr(added, '\n', got);
-      if (lf != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+      if (lf != nullptr)
+        length = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
     }
     // A chunk takes what the input holds at once, up to its size.
     if (filled < chunkSize_ && MoreAtOnce()) continue;

@@ -12,10 +12,10 @@ namespace distbearing::cli {
 // Reads a file descriptor from its current position to its end with read(2)
 // and hands it out in order as chunks of whole records: up to kChunkSize
 // bytes, or what the input holds at the moment (so that lines typed one by
-// one get their results at once), up to its last record end. Where a chunk may end comes from the processor:
-// after its last LF when every LF ends a record, else where
-// WholeRecordsLength says. A record of any length (no LF in 100 MB, say)
-// just grows its chunk, so time and memory stay linear in the input.
+// one get their results at once), up to its last record end. Where a chunk may end comes from the
+// processor: after its last LF when every LF ends a record, else where WholeRecordsLength says. A
+// record of any length (no LF in 100 MB, say) just grows its chunk, so time and memory stay linear
+// in the input.
 class LineChunkReader {
  public:
   // `chunkSize` is the most one read asks for (smaller in tests, to cut

@@ -70,8 +70,12 @@ class Pipeline {
  public:
   Pipeline(std::span<const BatchInput> inputs, const RecordProcessor& processor, unsigned workers,
            std::size_t chunkSize)
-      : inputs_(inputs), processor_(processor), workers_(workers), chunkSize_(chunkSize),
-        slotCount_(kSlotsPerWorker * workers + 2), slots_(new Slot[slotCount_]) {
+      : inputs_(inputs),
+        processor_(processor),
+        workers_(workers),
+        chunkSize_(chunkSize),
+        slotCount_(kSlotsPerWorker * workers + 2),
+        slots_(new Slot[slotCount_]) {
     for (std::size_t i = 0; i < slotCount_; ++i) Publish(slots_[i].freeFor, i);
   }
 
@@ -102,7 +106,8 @@ class Pipeline {
           const std::size_t length = reader.Next(slot.input);
           if (length == 0) break;
           slot.task = {Task::Kind::kRecords, i, lineFeeds, first, length, {}, 0};
-          lineFeeds += static_cast<std::uint64_t>(std::count(slot.input.data(), slot.input.data() + length, '\n'));
+          lineFeeds += static_cast<std::uint64_t>(
+              std::count(slot.input.data(), slot.input.data() + length, '\n'));
           Hand();
         }
       }
@@ -135,10 +140,10 @@ class Pipeline {
       const std::uint64_t firstLineNumber = lineFeedsBefore + 1;
 
       slot.output.clear();
-      slot.succeeded = records.empty() ||
-                       processor_.Append({records, firstLineNumber, startsInput, task.inputIndex,
-                                          inputs_[task.inputIndex].name},
-                                         slot.output);
+      slot.succeeded =
+          records.empty() || processor_.Append({records, firstLineNumber, startsInput,
+                                                task.inputIndex, inputs_[task.inputIndex].name},
+                                               slot.output);
       Publish(slot.outputOf, n + 1);
     }
   }
@@ -193,17 +198,16 @@ class Pipeline {
   const std::size_t chunkSize_;
   const std::size_t slotCount_;
   const std::unique_ptr<Slot[]> slots_;
-  std::uint64_t nextToRead_ = 0;                 // the reader's
-  ByteBuffer counted_;                           // the reader's, for counting a range's LFs
-  std::atomic<std::uint64_t> nextToWork_{0};     // the workers' shared count
-  bool allSucceeded_ = true;                     // the writer's alone until it has joined
+  std::uint64_t nextToRead_ = 0;              // the reader's
+  ByteBuffer counted_;                        // the reader's, for counting a range's LFs
+  std::atomic<std::uint64_t> nextToWork_{0};  // the workers' shared count
+  bool allSucceeded_ = true;                  // the writer's alone until it has joined
 };
 
 }  // namespace
 
-bool RunParallelBatch(std::span<const BatchInput> inputs, int out,
-                      const RecordProcessor& processor, unsigned workers,
-                      std::size_t chunkSize) {
+bool RunParallelBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor& processor,
+                      unsigned workers, std::size_t chunkSize) {
   Pipeline pipeline(inputs, processor, workers, chunkSize);
   {
     std::vector<std::jthread> threads;

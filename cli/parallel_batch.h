@@ -16,8 +16,7 @@ namespace distbearing::cli {
 // the one thread waiting for it. Returns whether every record succeeded.
 // `chunkSize` is the size of a file's ranges and of a read (smaller in
 // tests, to cut small inputs into many chunks).
-bool RunParallelBatch(std::span<const BatchInput> inputs, int out,
-                      const RecordProcessor& processor, unsigned workers,
-                      std::size_t chunkSize = kChunkSize);
+bool RunParallelBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor& processor,
+                      unsigned workers, std::size_t chunkSize = kChunkSize);
 
 }  // namespace distbearing::cli

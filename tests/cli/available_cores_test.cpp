@@ -1,8 +1,7 @@
 #include "cli/available_cores.h"
 
-#include <sched.h>
-
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <thread>
 
@@ -14,9 +13,9 @@ TEST(QuotaCores, RoundsUpAndKnowsNoQuota) {
     std::string_view quota, period;
     std::optional<unsigned> cores;
   } cases[] = {
-      {"200000", "100000", 2u}, {"150000", "100000", 2u}, {"50000", "100000", 1u},
+      {"200000", "100000", 2u},   {"150000", "100000", 2u},        {"50000", "100000", 1u},
       {"1500000", "100000", 15u}, {"max", "100000", std::nullopt}, {"-1", "100000", std::nullopt},
-      {"", "", std::nullopt},     {"100000", "0", std::nullopt},  {"12x", "100000", std::nullopt},
+      {"", "", std::nullopt},     {"100000", "0", std::nullopt},   {"12x", "100000", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(QuotaCores(c.quota, c.period), c.cores) << c.quota;
 }
@@ -24,7 +23,8 @@ TEST(QuotaCores, RoundsUpAndKnowsNoQuota) {
 TEST(FindCpuGroup, FromMountsAndGroups) {
   const std::string_view v2Mount = "30 23 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n";
   const std::string_view v1Mount =
-      "33 32 0:30 / /sys/fs/cgroup/cpu,cpuacct rw,relatime shared:9 - cgroup cgroup rw,cpu,cpuacct\n"
+      "33 32 0:30 / /sys/fs/cgroup/cpu,cpuacct rw,relatime shared:9 - cgroup cgroup "
+      "rw,cpu,cpuacct\n"
       "35 32 0:32 / /sys/fs/cgroup/cpuset rw,relatime - cgroup cgroup rw,cpuset\n";
   const std::string bothMounts = std::string(v1Mount) + std::string(v2Mount);
   const struct {
@@ -41,8 +41,7 @@ TEST(FindCpuGroup, FromMountsAndGroups) {
       {"v1 mounted from the group itself",
        "33 32 0:30 /docker/abc /sys/fs/cgroup/cpu ro - cgroup cgroup rw,cpu\n",
        "3:cpu:/docker/abc\n", CpuGroup{"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu", false}},
-      {"hybrid: the v1 controller is in force", bothMounts,
-       "3:cpu,cpuacct:/a\n0::/b\n",
+      {"hybrid: the v1 controller is in force", bothMounts, "3:cpu,cpuacct:/a\n0::/b\n",
        CpuGroup{"/sys/fs/cgroup/cpu,cpuacct/a", "/sys/fs/cgroup/cpu,cpuacct", false}},
       {"no CPU controller", "35 32 0:32 / /sys/fs/cgroup/cpuset rw - cgroup cgroup rw,cpuset\n",
        "4:cpuset:/\n", std::nullopt},

@@ -117,10 +117,8 @@ TEST(RunBatch, OneInput) {
 TEST(RunBatch, InputsOneAfterAnotherEachNumberedFromOne) {
   const std::string many = ManyLines(3 * kChunkSize);
   const std::vector<Input> inputs = {
-      {many, Source::kFile, "a"},
-      {"", Source::kFile, "empty"},
-      {"x\ny", Source::kFile, "no-lf"},
-      {"\n", Source::kFile, "lf"},
+      {many, Source::kFile, "a"},          {"", Source::kFile, "empty"},
+      {"x\ny", Source::kFile, "no-lf"},    {"\n", Source::kFile, "lf"},
       {many + "tail", Source::kFile, "b"},
   };
   ExpectSameOnEveryPath(inputs, kLines, "five inputs");
@@ -155,15 +153,16 @@ TEST(RunBatch, TinyChunksCutEverywhere) {
   const struct {
     const RecordProcessor& processor;
     std::string bytes;
-  } cases[] = {{kLines, lines}, {kLines, lines + "end"}, {kQuoted, quoted}, {kQuoted, quoted + "\"open"}};
+  } cases[] = {
+      {kLines, lines}, {kLines, lines + "end"}, {kQuoted, quoted}, {kQuoted, quoted + "\"open"}};
   for (const auto& c : cases) {
-    const Outcome expected = Expected({{c.bytes, Source::kFile, "t"}, {c.bytes, Source::kFile, "u"}},
-                                      c.processor);
+    const Outcome expected =
+        Expected({{c.bytes, Source::kFile, "t"}, {c.bytes, Source::kFile, "u"}}, c.processor);
     for (const Source source : {Source::kFile, Source::kPipe}) {
       for (const std::size_t chunkSize : {1u, 2u, 3u, 7u, 64u}) {
         for (const unsigned jobs : {2u, 5u}) {
-          const Outcome got = RunOn({{c.bytes, source, "t"}, {c.bytes, source, "u"}}, c.processor,
-                                    jobs, chunkSize);
+          const Outcome got =
+              RunOn({{c.bytes, source, "t"}, {c.bytes, source, "u"}}, c.processor, jobs, chunkSize);
           EXPECT_TRUE(got.output == expected.output)
               << c.bytes.size() << " bytes, chunks of " << chunkSize << ", jobs " << jobs
               << (source == Source::kFile ? ", files" : ", pipes");

@@ -4,9 +4,8 @@
 // and pipes fed by a thread of their own.
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -53,9 +52,7 @@ class FedPipe {
   }
   FedPipe(const FedPipe&) = delete;
   FedPipe& operator=(const FedPipe&) = delete;
-  ~FedPipe() {
-    close(readEnd_);
-  }
+  ~FedPipe() { close(readEnd_); }
   int fd() const { return readEnd_; }
 
  private:

@@ -52,7 +52,8 @@ class LineEcho : public RecordProcessor {
 
   void Note(const RecordChunk& chunk) const {
     std::size_t seen = longest_.load();
-    while (seen < chunk.records.size() && !longest_.compare_exchange_weak(seen, chunk.records.size())) {
+    while (seen < chunk.records.size() &&
+           !longest_.compare_exchange_weak(seen, chunk.records.size())) {
     }
   }
 
@@ -86,9 +87,11 @@ class QuotedEcho : public LineEcho {
         if (records[end] == '"') quoted = !quoted;
       }
       std::string shown;
-      for (const char c : records.substr(0, end)) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+      for (const char c : records.substr(0, end))
+        shown += c == '\n' ? std::string("\\n") : std::string(1, c);
       EchoRecord(chunk, line, shown, out);
-      line += 1 + static_cast<std::uint64_t>(std::count(records.begin(), records.begin() + end, '\n'));
+      line +=
+          1 + static_cast<std::uint64_t>(std::count(records.begin(), records.begin() + end, '\n'));
       records.remove_prefix(std::min(end + 1, records.size()));
     }
     return true;

@@ -21,7 +21,8 @@ std::vector<std::string> ChunksOf(const std::string& input, const RecordProcesso
   const auto readAll = [&](int fd) {
     LineChunkReader reader(fd, processor);
     ByteBuffer bytes;
-    for (std::size_t length; (length = reader.Next(bytes)) > 0;) chunks.emplace_back(bytes.data(), length);
+    for (std::size_t length; (length = reader.Next(bytes)) > 0;)
+      chunks.emplace_back(bytes.data(), length);
     EXPECT_EQ(reader.Next(bytes), 0u);
   };
   if (piece == 0) {
@@ -110,9 +111,9 @@ TEST(LineChunkReader, ARecordLongerThanAChunkGrowsItsChunk) {
       for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
         const std::vector<std::string> chunks = ChunksOf(input, *processor, piece);
         ExpectWholeRecords(input, chunks, *processor);
-        const bool holdsLongLine = std::any_of(chunks.begin(), chunks.end(), [&](const std::string& c) {
-          return c.find(longLine) != std::string::npos;
-        });
+        const bool holdsLongLine = std::any_of(
+            chunks.begin(), chunks.end(),
+            [&](const std::string& c) { return c.find(longLine) != std::string::npos; });
         EXPECT_TRUE(holdsLongLine) << input.size();
       }
     }
