@@ -3,19 +3,19 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "calculator/calculate.h"
 #include "calculator/decimal_symbol.h"
 #include "calculator/error_report.h"
+#include "cli/available_cores.h"
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "cli/tsv_processor.h"
 #include "cli/version.h"
 #include "geodesy/float_error.h"
 
@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "                          one line for each: DISTANCE<TAB>BEARING, or\n"
     "                          error<TAB>CLASS<TAB>MESSAGE\n"
     "  --jobs N                with --batch: spread the lines over N threads, the\n"
-    "                          output in input order (default: the number of cores)\n"
+    "                          output in input order (default: the cores this\n"
+    "                          process may run on)\n"
     "  --decimal-separator C   read and write numbers with the character C instead of\n"
     "                          the locale's decimal symbol\n"
     "  --help                  show this help and exit\n"
@@ -53,7 +54,8 @@ constexpr std::string_view kHelp =
     "  --                      take every argument after it as a coordinate\n"
     "\n"
     "Exit status: 0 when every calculation succeeded, 1 when one failed, 2 for a\n"
-    "command line that does not fit the usage.\n";
+    "command line that does not fit the usage and for input that cannot be read or\n"
+    "output that cannot be written.\n";
 
 int RunSingle(const cli::Options& options, std::string_view separator) {
   const auto& texts = options.coordinates;
@@ -69,8 +71,6 @@ int RunSingle(const cli::Options& options, std::string_view separator) {
     return EXIT_FAILURE;
   }
 }
-
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace
 
@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
   const std::string separator =
       options.separator ? *options.separator : calculator::UserDecimalSeparator();
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);
-  const bool allSucceeded = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, separator,
-                                          options.jobs.value_or(DefaultJobs()));
+  const cli::TsvProcessor processor(separator);
+  const cli::BatchInput standardInput[] = {{STDIN_FILENO, ""}};
+  const bool allSucceeded = cli::RunBatch(standardInput, STDOUT_FILENO, processor,
+                                          options.jobs.value_or(cli::AvailableCores()));
   return allSucceeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

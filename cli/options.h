@@ -17,7 +17,7 @@ struct Options {
   std::vector<std::string_view> coordinates;
   // --decimal-separator; the locale's symbol when absent.
   std::optional<std::string> separator;
-  // --jobs; the number of cores when absent.
+  // --jobs; the cores the process may run on when absent.
   std::optional<unsigned> jobs;
 };
 

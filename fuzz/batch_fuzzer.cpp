@@ -1,10 +1,14 @@
 // libFuzzer target for the batch mode of distbearing-cli. The input is the
 // decimal separator (its first character, see fuzz_input.h; "." in place of
-// one holding an LF), one byte that picks the number of jobs (1 to 4), and
-// then the bytes given as standard input. The batch runs from a memory file into a memory file; its output is
-// checked line by line against the Calculate command on the same fields, and
-// a run on several jobs must write the same bytes as one on a single job.
+// one holding an LF), one byte that picks the number of jobs (2 to 4) and the
+// size of the chunks (1 to 64 bytes, so that small inputs are cut in many
+// places), and then the bytes given as standard input. The batch runs on one
+// job from a memory file into a memory file, and its output is checked line
+// by line against the Calculate command on the same fields; on several jobs,
+// from the memory file (read in ranges) and through a pipe (read in order),
+// it must write the same bytes.
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,8 +17,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "cli/batch.h"
+#include "cli/parallel_batch.h"
+#include "cli/tsv_processor.h"
 #include "fuzz/calculate_oracle.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -59,10 +66,36 @@ struct BatchRun {
   std::string output;
 };
 
-BatchRun RunOn(std::string_view input, std::string_view separator, unsigned jobs) {
-  MemoryFile in, out;
-  in.Write(input);
-  const bool allSucceeded = cli::RunBatch(in.fd(), out.fd(), separator, jobs);
+enum class Source { kOneJob, kRanges, kPipe };
+
+BatchRun RunOn(std::string_view input, std::string_view separator, Source source, unsigned jobs,
+               std::size_t chunkSize) {
+  const cli::TsvProcessor processor(separator);
+  MemoryFile out;
+  bool allSucceeded;
+  if (source == Source::kPipe) {
+    int ends[2];
+    fuzz::Check(pipe2(ends, O_CLOEXEC) == 0, "pipe2 failed");
+    std::jthread feeder([&] {
+      for (std::string_view rest = input; !rest.empty();) {
+        const ssize_t n = write(ends[1], rest.data(), rest.size());
+        fuzz::Check(n > 0, "write to pipe failed");
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+      close(ends[1]);
+    });
+    const cli::BatchInput inputs[] = {{ends[0], ""}};
+    allSucceeded = cli::RunParallelBatch(inputs, out.fd(), processor, jobs, chunkSize);
+    feeder.join();
+    close(ends[0]);
+  } else {
+    MemoryFile in;
+    in.Write(input);
+    const cli::BatchInput inputs[] = {{in.fd(), ""}};
+    allSucceeded = source == Source::kOneJob
+                       ? cli::RunBatch(inputs, out.fd(), processor, 1)
+                       : cli::RunParallelBatch(inputs, out.fd(), processor, jobs, chunkSize);
+  }
   return {allSucceeded, out.ReadAll()};
 }
 
@@ -120,17 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A separator holding an LF would break the output lines themselves; such
   // separators are left to the Calculate target.
   if (separator.find('\n') != std::string_view::npos) separator = ".";
-  unsigned jobs = 1;
+  unsigned jobs = 2;
+  std::size_t chunkSize = 1;
   if (!rest.empty()) {
-    jobs = 1 + static_cast<unsigned char>(rest.front()) % 4;
+    const auto pick = static_cast<unsigned char>(rest.front());
+    jobs = 2 + pick % 3;
+    chunkSize = 1 + pick / 3 % 64;
     rest.remove_prefix(1);
   }
-  const BatchRun run = RunOn(rest, separator, 1);
+  const BatchRun run = RunOn(rest, separator, Source::kOneJob, 1, 0);
   CheckOutput(rest, run, separator);
-  if (jobs > 1) {
-    const BatchRun parallel = RunOn(rest, separator, jobs);
+  for (const Source source : {Source::kRanges, Source::kPipe}) {
+    const BatchRun parallel = RunOn(rest, separator, source, jobs, chunkSize);
     fuzz::Check(parallel.output == run.output && parallel.allSucceeded == run.allSucceeded,
-                "output on several jobs differs from one job");
+                source == Source::kRanges
+                    ? "output on several jobs from the file differs from one job"
+                    : "output on several jobs through a pipe differs from one job");
   }
   return 0;
 }

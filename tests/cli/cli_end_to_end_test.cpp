@@ -344,7 +344,7 @@ TEST(CliBatch, EndsQuietlyWhenTheReaderOfItsOutputLeaves) {
       const int status = Wait(pid);
       std::signal(SIGPIPE, SIG_DFL);
       if (ignorePipeSignal) {
-        EXPECT_EQ(ExitCode(status), 1) << jobs;
+        EXPECT_EQ(ExitCode(status), 2) << jobs;
       } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << jobs;
       }
@@ -369,13 +369,57 @@ TEST(CliBatch, AFullDiskIsReportedOnce) {
   for (const auto& c : cases) {
     const int in = FileWith(c.input), err = FileWith("");
     const int status = Wait(Start(c.args, in, full, err));
-    EXPECT_EQ(ExitCode(status), 1) << c.args[0];
+    EXPECT_EQ(ExitCode(status), 2) << c.args[0];
     EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot write the output: No space left on device\n")
         << c.args[0];
     close(in);
     close(err);
   }
   close(full);
+}
+
+TEST(CliBatch, AnUnreadableInputIsReportedOnce) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  for (const char* jobs : {"1", "4"}) {
+    const int out = FileWith(""), err = FileWith("");
+    const int status = Wait(Start({"--batch", "--jobs", jobs}, directory, out, err));
+    EXPECT_EQ(ExitCode(status), 2) << jobs;
+    EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot read the input: Is a directory\n") << jobs;
+    close(out);
+    close(err);
+  }
+  close(directory);
+}
+
+// A line written to a pipe gets its result before the next is written, as
+// when a program feeds the driver one line at a time.
+TEST(CliBatch, ALineThroughAPipeIsAnsweredAtOnce) {
+  for (const char* jobs : {"1", "4"}) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const int err = FileWith("");
+    const pid_t pid = Start({"--batch", "--jobs", jobs}, in[0], out[1], err);
+    close(in[0]);
+    close(out[1]);
+    for (const auto& [line, result] : {std::pair{"0\t0\t10\t0\n"s, "1113.17099692198 km\t90 deg\n"s},
+                                       std::pair{"0\t0\t-10\t0\n"s, "1113.17099692198 km\t270 deg\n"s}}) {
+      ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      std::string got;
+      char buffer[256];
+      while (got.size() < result.size()) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0) << jobs;
+        got.append(buffer, static_cast<std::size_t>(n));
+      }
+      EXPECT_EQ(got, result) << jobs;
+    }
+    close(in[1]);
+    EXPECT_EQ(ExitCode(Wait(pid)), 0) << jobs;
+    close(out[0]);
+    close(err);
+  }
 }
 
 }  // namespace
