@@ -14,10 +14,7 @@ namespace {
 
 // A read of a mapped page past the end of a file that has shrunk meanwhile.
 void OnBusError(int) {
-  static constexpr char kMessage[] =
-      "distbearing-cli: cannot read the input: the file shrank while it was read\n";
-  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(kExitIoFailure);
+  ExitWithMessage("distbearing-cli: cannot read the input: the file shrank while it was read\n");
 }
 
 const char* FindLf(const char* begin, const char* end) {
