@@ -33,9 +33,9 @@ struct Task {
   std::size_t inputIndex = 0;
   // The LFs of its input before the chunk (kRange: before the range's start).
   std::uint64_t lineFeedsBefore = 0;
-  bool startsInput = false;  // kRecords: the records are the first of their input
-  std::size_t length = 0;    // kRecords: the slot's input bytes
-  RangedFile file{};         // kRange: the file and which of its ranges
+  bool startsInput = false;          // kRecords: the records are the first of their input
+  std::size_t length = 0;            // kRecords: the slot's input bytes
+  const MappedFile* file = nullptr;  // kRange: the file and which of its ranges
   std::uint64_t range = 0;
 };
 
@@ -84,20 +84,24 @@ class Pipeline {
       const int fd = inputs_[i].fd;
       struct stat status;
       off_t position = -1;
+      std::unique_ptr<MappedFile> file;
+      // A regular file of size 0 may still give bytes to read (as those of
+      // /proc do), and one that cannot be mapped can still be read.
       if (processor_.EveryLfEndsRecord() && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-          (position = lseek(fd, 0, SEEK_CUR)) >= 0) {
-        const auto start = static_cast<std::uint64_t>(position);
-        const auto end = static_cast<std::uint64_t>(status.st_size);
-        const RangedFile file{fd, start, end > start ? end - start : 0, chunkSize_};
+          (position = lseek(fd, 0, SEEK_CUR)) >= 0 && status.st_size > position &&
+          (file = MappedFile::Map(fd, static_cast<std::uint64_t>(position),
+                                  static_cast<std::uint64_t>(status.st_size - position),
+                                  chunkSize_))) {
         std::uint64_t lineFeeds = 0;
-        for (std::uint64_t range = 0; range < file.RangeCount(); ++range) {
+        for (std::uint64_t range = 0; range < file->RangeCount(); ++range) {
           const std::uint64_t before = lineFeeds;
-          lineFeeds += CountLineFeeds(file, range, counted_);
-          Take().task = {Task::Kind::kRange, i, before, range == 0, 0, file, range};
+          lineFeeds += file->CountLineFeeds(range);
+          Take().task = {Task::Kind::kRange, i, before, range == 0, 0, file.get(), range};
           Hand();
         }
         // Leaves the descriptor where reading it through would.
-        lseek(fd, static_cast<off_t>(start + file.size), SEEK_SET);
+        lseek(fd, status.st_size, SEEK_SET);
+        files_.push_back(std::move(file));  // unmapped once the run is done
       } else {
         LineChunkReader reader(fd, processor_, chunkSize_);
         std::uint64_t lineFeeds = 0;
@@ -132,7 +136,7 @@ class Pipeline {
       std::uint64_t lineFeedsBefore = task.lineFeedsBefore;
       bool startsInput = task.startsInput;
       if (task.kind == Task::Kind::kRange) {
-        const RangeRecords range = ReadRange(task.file, task.range, slot.input);
+        const RangeRecords range = task.file->Records(task.range);
         records = range.records;
         lineFeedsBefore += range.lineFeedsBefore;
         startsInput = range.startsFile;
@@ -165,6 +169,7 @@ class Pipeline {
       for (std::uint64_t m = n; m < end; ++m) {
         Slot& slot = SlotOf(m);
         allSucceeded_ = allSucceeded_ && slot.succeeded;
+        if (slot.task.kind == Task::Kind::kRange) slot.task.file->Release(slot.task.range);
         slot.input.Shrink(kKeptBufferSize);
         if (slot.output.capacity() > kKeptBufferSize) std::string().swap(slot.output);
         Publish(slot.freeFor, m + slotCount_);
@@ -198,10 +203,10 @@ class Pipeline {
   const std::size_t chunkSize_;
   const std::size_t slotCount_;
   const std::unique_ptr<Slot[]> slots_;
-  std::uint64_t nextToRead_ = 0;              // the reader's
-  ByteBuffer counted_;                        // the reader's, for counting a range's LFs
-  std::atomic<std::uint64_t> nextToWork_{0};  // the workers' shared count
-  bool allSucceeded_ = true;                  // the writer's alone until it has joined
+  std::uint64_t nextToRead_ = 0;                    // the reader's
+  std::vector<std::unique_ptr<MappedFile>> files_;  // the reader's
+  std::atomic<std::uint64_t> nextToWork_{0};        // the workers' shared count
+  bool allSucceeded_ = true;                        // the writer's alone until it has joined
 };
 
 }  // namespace

@@ -422,4 +422,27 @@ TEST(CliBatch, ALineThroughAPipeIsAnsweredAtOnce) {
   }
 }
 
+// A file cut short while the batch reads it ends the batch with a message,
+// not a crash: the output waits unread while the file is emptied.
+TEST(CliBatch, AFileThatShrinksWhileReadIsReportedOnce) {
+  std::string input;
+  while (input.size() < (40u << 20)) input += "0\t0\t10\t0\n";
+  const int in = FileWith(input), err = FileWith("");
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = Start({"--batch", "--jobs", "4"}, in, out[1], err);
+  close(out[1]);
+  char first[4096];
+  ASSERT_GT(read(out[0], first, sizeof first), 0);
+  ASSERT_EQ(ftruncate(in, 0), 0);
+  while (read(out[0], first, sizeof first) > 0) {
+  }
+  EXPECT_EQ(ExitCode(Wait(pid)), 2);
+  EXPECT_EQ(ReadAll(err),
+            "distbearing-cli: cannot read the input: the file shrank while it was read\n");
+  close(out[0]);
+  close(in);
+  close(err);
+}
+
 }  // namespace
