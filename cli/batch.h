@@ -1,13 +1,24 @@
 #pragma once
 
-#include <string_view>
+#include <span>
+#include <string>
+
+#include "cli/record_processor.h"
 
 namespace distbearing::cli {
 
-// The batch mode: reads lines of four TAB-separated coordinate texts from
-// `in` and writes one result or error line for each to `out`, in input
-// order (see batch_lines.h), spreading the work over `jobs` threads; one job
-// runs it all on the calling thread. Returns whether every line succeeded.
-bool RunBatch(int in, int out, std::string_view separator, unsigned jobs);
+// One input of the batch, already open.
+struct BatchInput {
+  int fd;
+  std::string name;  // the FILE argument; empty for standard input alone
+};
+
+// The batch mode: reads `inputs` in turn, cut into chunks of whole records
+// as `processor` says, and writes the output `processor` gives for each to
+// `out`, in input order, spreading the work over `jobs` threads; one job
+// runs it all on the calling thread. Returns whether every computed record
+// succeeded.
+bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor& processor,
+              unsigned jobs);
 
 }  // namespace distbearing::cli

@@ -12,7 +12,7 @@ void ExitOnIoFailure(const char* action, int error) {
   const std::string message = std::string("distbearing-cli: cannot ") + action + ": " +
                               std::strerror(error) + "\n";
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
-  std::_Exit(EXIT_FAILURE);
+  std::_Exit(kExitTrouble);
 }
 
 }  // namespace distbearing::cli

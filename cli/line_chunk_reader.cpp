@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
+#include <string>
 
 #include "cli/io_failure.h"
 
@@ -16,40 +16,50 @@ bool LineChunkReader::Next(LineChunk& chunk) {
   if (bytes.size() < carried_.size() + kReadSize) bytes.resize(carried_.size() + kReadSize);
   std::copy(carried_.begin(), carried_.end(), bytes.begin());
   std::size_t filled = carried_.size();
-  std::size_t searched = filled;  // the carried bytes hold no LF
-  std::size_t linesEnd = 0;
+  std::size_t searched = filled;  // the carried bytes hold no record's end
+  std::size_t nextLook = 0;       // records that need a look from the start: when to look again
+  const bool everyLfEndsRecord = processor_.EveryLfEndsRecord();
+  std::size_t recordsEnd = 0;
   while (!ended_) {
     if (filled == bytes.size()) bytes.resize(2 * bytes.size());
     const ssize_t got = read(fd_, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      ExitOnIoFailure("read the input", errno);
+      if (name_.empty()) ExitOnIoFailure("read the input", errno);
+      ExitOnIoFailure(("read '" + std::string(name_) + "'").c_str(), errno);
     }
     if (got == 0) {
       ended_ = true;
-      linesEnd = filled;  // a final line without LF, or nothing
+      recordsEnd = processor_.WholeRecordsLength(std::string_view(bytes.data(), filled), true);
       break;
     }
     filled += static_cast<std::size_t>(got);
-    // The last LF is usually a few bytes from the end: search backwards, and
-    // only through what this read added.
-    const std::size_t lastNewline =
-        std::string_view(bytes.data() + searched, filled - searched).rfind('\n');
-    if (lastNewline != std::string_view::npos) {
-      linesEnd = searched + lastNewline + 1;
-      break;
+    if (everyLfEndsRecord) {
+      // The last LF is usually a few bytes from the end: search backwards,
+      // and only through what this read added.
+      const std::size_t lastNewline =
+          std::string_view(bytes.data() + searched, filled - searched).rfind('\n');
+      if (lastNewline != std::string_view::npos) {
+        recordsEnd = searched + lastNewline + 1;
+        break;
+      }
+      searched = filled;
+    } else if (filled >= nextLook) {
+      recordsEnd = processor_.WholeRecordsLength(std::string_view(bytes.data(), filled), false);
+      if (recordsEnd > 0) break;
+      nextLook = 2 * filled;
     }
-    searched = filled;
   }
-  carried_.assign(bytes.data() + linesEnd, bytes.data() + filled);
+  carried_.assign(bytes.data() + recordsEnd, bytes.data() + filled);
 
-  chunk.size = linesEnd;
+  chunk.size = recordsEnd;
   chunk.firstLineNumber = nextLineNumber_;
+  chunk.startsInput = !started_;
+  started_ = true;
   const char* begin = bytes.data();
-  const char* end = begin + linesEnd;
+  const char* end = begin + recordsEnd;
   nextLineNumber_ += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-  if (linesEnd > 0 && end[-1] != '\n') ++nextLineNumber_;
-  return linesEnd > 0;
+  return recordsEnd > 0;
 }
 
 }  // namespace distbearing::cli

@@ -14,7 +14,7 @@ void WriteAll(int fd, std::string_view bytes) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      if (errno == EPIPE) std::_Exit(EXIT_FAILURE);
+      if (errno == EPIPE) std::_Exit(kExitTrouble);
       ExitOnIoFailure("write the output", errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));

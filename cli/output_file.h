@@ -5,7 +5,7 @@
 namespace distbearing::cli {
 
 // Writes all of `bytes` to the file descriptor with write(2). A failed write
-// ends the process with exit status 1 at once, from whichever thread writes:
+// ends the process with exit status 2 at once, from whichever thread writes:
 // quietly when the reader of a pipe has gone (EPIPE, seen only when SIGPIPE
 // is ignored; otherwise the signal ends the process as it ends any filter),
 // and with one message on standard error for any other failure (a full

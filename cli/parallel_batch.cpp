@@ -3,11 +3,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/batch_lines.h"
 #include "cli/line_chunk_reader.h"
 #include "cli/output_file.h"
 
@@ -22,6 +22,7 @@ struct Slot {
   enum class State { kFree, kRead, kComputing, kComputed };
   State state = State::kFree;
   LineChunk chunk;
+  std::size_t inputIndex = 0;
   std::string output;
   bool succeeded = true;
 };
@@ -30,11 +31,13 @@ struct Slot {
 // after the writer has written and freed it, which keeps the order.
 class Pipeline {
  public:
-  Pipeline(std::string_view separator, unsigned workers)
-      : separator_(separator), slots_(kSlotsPerWorker * workers + 2) {}
+  Pipeline(std::span<const BatchInput> inputs, const RecordProcessor& processor,
+           unsigned workers)
+      : inputs_(inputs), processor_(processor), slots_(kSlotsPerWorker * workers + 2) {}
 
-  void Read(int in) {
-    LineChunkReader reader(in);
+  void Read() {
+    std::size_t input = 0;
+    std::optional<LineChunkReader> reader;
     for (std::uint64_t n = 0;; ++n) {
       Slot& slot = SlotOf(n);
       {
@@ -42,7 +45,13 @@ class Pipeline {
         changed_.wait(lock, [&] { return slot.state == Slot::State::kFree; });
       }
       // A free slot belongs to the reader alone.
-      const bool more = reader.Next(slot.chunk);
+      bool more = false;
+      for (; input < inputs_.size(); reader.reset(), ++input) {
+        if (!reader) reader.emplace(inputs_[input].fd, inputs_[input].name, processor_);
+        more = reader->Next(slot.chunk);
+        if (more) break;
+      }
+      slot.inputIndex = input;
       std::lock_guard lock(mutex_);
       if (!more) {
         chunkCount_ = n;
@@ -68,9 +77,8 @@ class Pipeline {
       }
       Slot& slot = SlotOf(n);
       slot.output.clear();
-      slot.succeeded =
-          AppendResultLines(std::string_view(slot.chunk.bytes.data(), slot.chunk.size),
-                            slot.chunk.firstLineNumber, separator_, slot.output);
+      slot.succeeded = processor_.Append(
+          slot.chunk.RecordsOf(slot.inputIndex, inputs_[slot.inputIndex].name), slot.output);
       std::lock_guard lock(mutex_);
       slot.state = Slot::State::kComputed;
       changed_.notify_all();
@@ -100,7 +108,8 @@ class Pipeline {
  private:
   Slot& SlotOf(std::uint64_t n) { return slots_[n % slots_.size()]; }
 
-  const std::string_view separator_;
+  const std::span<const BatchInput> inputs_;
+  const RecordProcessor& processor_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -113,14 +122,15 @@ class Pipeline {
 
 }  // namespace
 
-bool RunParallelBatch(int in, int out, std::string_view separator, unsigned workers) {
-  Pipeline pipeline(separator, workers);
+bool RunParallelBatch(std::span<const BatchInput> inputs, int out,
+                      const RecordProcessor& processor, unsigned workers) {
+  Pipeline pipeline(inputs, processor, workers);
   {
     std::vector<std::jthread> threads;
     threads.reserve(workers + 1);
     threads.emplace_back([&] { pipeline.Write(out); });
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back([&] { pipeline.Compute(); });
-    pipeline.Read(in);
+    pipeline.Read();
   }  // joins the writer and the workers
   return pipeline.AllSucceeded();
 }

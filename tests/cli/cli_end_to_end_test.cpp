@@ -162,7 +162,6 @@ TEST(CliSingle, HelpAndUsageErrors) {
       {"1", "2", "3", "4", "5"},
       {"--decimal-separator", ".."},
       {"--decimal-separator"},
-      {"--batch", "1", "2", "3", "4"},
       {"--batch", "--jobs", "0"},
       {"--jobs", "2", "1", "2", "3", "4"},
   };
@@ -201,7 +200,7 @@ TEST(CliBatch, OneLineOutForEachLineIn) {
        "1113.17099692198 km\t90 deg\n"
        "error\tEConvertError\t'abc' is not a valid floating point value\n"
        "error\tEFieldCount\tline 3: expected 4 TAB-separated fields, found 3\n"
-       "error\tEFieldCount\tline 4: expected 4 TAB-separated fields, found 1\n"
+       "\n"
        "error\tEOverflow\tFloating point overflow\n"
        "error\tEFieldCount\tline 6: expected 4 TAB-separated fields, found 5\n"
        "1113.17099692198 km\t270 deg\n"},
@@ -344,7 +343,7 @@ TEST(CliBatch, EndsQuietlyWhenTheReaderOfItsOutputLeaves) {
       const int status = Wait(pid);
       std::signal(SIGPIPE, SIG_DFL);
       if (ignorePipeSignal) {
-        EXPECT_EQ(ExitCode(status), 1) << jobs;
+        EXPECT_EQ(ExitCode(status), 2) << jobs;
       } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << jobs;
       }
@@ -369,7 +368,7 @@ TEST(CliBatch, AFullDiskIsReportedOnce) {
   for (const auto& c : cases) {
     const int in = FileWith(c.input), err = FileWith("");
     const int status = Wait(Start(c.args, in, full, err));
-    EXPECT_EQ(ExitCode(status), 1) << c.args[0];
+    EXPECT_EQ(ExitCode(status), 2) << c.args[0];
     EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot write the output: No space left on device\n")
         << c.args[0];
     close(in);

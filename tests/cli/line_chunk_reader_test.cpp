@@ -1,4 +1,6 @@
 #include "cli/line_chunk_reader.h"
+#include "cli/csv_fields.h"
+#include "cli/record_processors.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +18,25 @@ struct Piece {
   std::uint64_t firstLineNumber;
 };
 
-// All the chunks the reader gives for `input`, read from a file.
-std::vector<Piece> ChunksOf(const std::string& input) {
+RecordFormat CsvFormat() {
+  RecordFormat format;
+  format.format = Format::kCsv;
+  format.fieldSeparator = ',';
+  return format;
+}
+
+// All the chunks the reader gives for `input`, read from a file, in `format`.
+std::vector<Piece> ChunksOf(const std::string& input, const RecordFormat& format = {}) {
+  const auto processor = MakeRecordProcessor(format);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
   EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), file.get()), input.size());
   std::fflush(file.get());
   std::rewind(file.get());
-  LineChunkReader reader(fileno(file.get()));
+  LineChunkReader reader(fileno(file.get()), "", *processor);
   std::vector<Piece> pieces;
   LineChunk chunk;
   while (reader.Next(chunk)) {
+    EXPECT_EQ(chunk.startsInput, pieces.empty());
     pieces.push_back({std::string(chunk.bytes.data(), chunk.size), chunk.firstLineNumber});
   }
   EXPECT_EQ(chunk.size, 0u);
@@ -98,6 +109,40 @@ TEST(LineChunkReader, ALineLongerThanAReadGrowsItsChunk) {
     });
     EXPECT_TRUE(holdsLongLine) << input.size();
   }
+}
+
+// In csv a chunk ends only where a record does: never inside quotes, however
+// many line breaks they hold, nor inside a record longer than a read.
+TEST(LineChunkReader, CsvChunksEndWhereRecordsEnd) {
+  std::string input;
+  for (int i = 0; input.size() < 5 * LineChunkReader::kReadSize; ++i) {
+    input += std::to_string(i) + ",\"" + std::string(i % 53, '\n') + "a,\"\"b\"," +
+             std::string(i % 3 == 0 ? 70000 : 1, 'x') + "\r\n";
+  }
+  input += "\"last, unclosed\n";
+  const std::vector<Piece> pieces = ChunksOf(input, CsvFormat());
+  EXPECT_GE(pieces.size(), 3u);
+  std::string joined;
+  std::uint64_t lineNumber = 1;
+  for (const Piece& piece : pieces) {
+    EXPECT_EQ(piece.firstLineNumber, lineNumber);
+    lineNumber += std::count(piece.bytes.begin(), piece.bytes.end(), '\n');
+    // The chunk is whole records: scanning it from its start at the end
+    // of the input takes it all in, and so does scanning it as if more
+    // came, unless it is the last.
+    std::size_t whole = 0;
+    while (whole < piece.bytes.size()) {
+      const std::size_t length =
+          ScanCsvRecord(std::string_view(piece.bytes).substr(whole), ',', false);
+      if (length == std::string_view::npos) break;
+      whole += length;
+    }
+    if (&piece != &pieces.back()) {
+      EXPECT_EQ(whole, piece.bytes.size());
+    }
+    joined += piece.bytes;
+  }
+  EXPECT_TRUE(joined == input);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ TEST(ParseOptions, ModesAndValues) {
        ",", {}},
       {{"--decimal-separator=\u00b7", "1", "2", "3", "4"}, Mode::kSingle, {"1", "2", "3", "4"},
        "\u00b7", {}},
-      {{"--decimal-separator", "-", "-1", "-2", "-3", "-4"}, Mode::kSingle,
-       {"-1", "-2", "-3", "-4"}, "-", {}},
       {{"--batch"}, Mode::kBatch, {}, {}, {}},
+      // With --batch the other arguments are files.
+      {{"--batch", "a.tsv", "-", "--", "--jobs"}, Mode::kBatch, {"a.tsv", "-", "--jobs"}, {}, {}},
       {{"--jobs", "4", "--batch"}, Mode::kBatch, {}, {}, 4u},
       {{"--batch", "--jobs=1", "--decimal-separator", ","}, Mode::kBatch, {}, ",", 1u},
       {{"--batch", "--jobs", "3", "--jobs", "5"}, Mode::kBatch, {}, {}, 5u},
@@ -46,7 +46,7 @@ TEST(ParseOptions, ModesAndValues) {
     const Options o = Parse(c.args);
     const std::string shown = c.args.empty() ? "" : c.args[0];
     EXPECT_EQ(o.mode, c.mode) << shown;
-    EXPECT_EQ(o.coordinates, c.coordinates) << shown;
+    EXPECT_EQ(o.arguments, c.coordinates) << shown;
     EXPECT_EQ(o.separator, c.separator) << shown;
     EXPECT_EQ(o.jobs, c.jobs) << shown;
   }
@@ -58,8 +58,6 @@ TEST(ParseOptions, UsageErrors) {
       {"1", "2", "3"},
       {"1", "2", "3", "4", "5"},
       {"--", "1", "2", "3"},
-      {"--batch", "1"},
-      {"--batch", "--", "1"},
       {"--jobs", "2", "1", "2", "3", "4"},
       {"--batch", "--jobs"},
       {"--batch", "--jobs", "0"},
