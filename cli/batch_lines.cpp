@@ -129,6 +129,16 @@ std::string FieldCountMessage(const RecordFormat& format, std::string_view input
   return message;
 }
 
+// The fields of a line record: tsv, words, or csv without quotes.
+void SplitRecord(std::string_view record, const RecordFormat& format,
+                 std::vector<std::string_view>& fields) {
+  if (format.format == Format::kWords) {
+    SplitWordFields(record, fields);
+  } else {
+    SplitFieldsAt(record, format.fieldSeparator, fields);
+  }
+}
+
 // Up to kLaneCount consecutive records, read and held until the group is
 // computed and its output records appended in order.
 class RecordGroup {
@@ -229,8 +239,13 @@ class RecordGroup {
 
   void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
                          std::string& out) const {
-    if (format_.format == Format::kTsv) {
-      out.append(record);  // the fields as they are, TABs between
+    // The fields as they are, separators between: in tsv always, in csv
+    // when no field needs quotes (the record holds no quote and no CR, and
+    // not being a comment its first field does not look like one).
+    if (format_.format == Format::kTsv ||
+        (format_.format == Format::kCsv && record.find(kQuote) == std::string_view::npos &&
+         record.find(kCarriageReturn) == std::string_view::npos)) {
+      out.append(record);
     } else {
       for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(style_.separator);
@@ -290,14 +305,10 @@ void AppendHeader(const std::vector<std::string_view>& fields, std::string_view 
                   const RecordFormat& format, std::string& out) {
   const OutputStyle style(format);
   bool first = true;
-  if (format.keepInput) {
-    if (format.format == Format::kTsv) {
-      out.append(record);
-    } else {
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out.push_back(style.separator);
-        style.AppendField(fields[i], i == 0, out);
-      }
+  if (format.keepInput && !fields.empty()) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out.push_back(style.separator);
+      style.AppendField(fields[i], i == 0, out);
     }
     out.push_back(style.separator);
     first = false;
@@ -310,14 +321,19 @@ void AppendHeader(const std::vector<std::string_view>& fields, std::string_view 
 
 }  // namespace
 
-void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields) {
+void SplitFieldsAt(std::string_view record, char separator,
+                   std::vector<std::string_view>& fields) {
   fields.clear();
   for (;;) {
-    const std::size_t tab = record.find(kTab);
-    fields.push_back(record.substr(0, tab));
-    if (tab == std::string_view::npos) return;
-    record.remove_prefix(tab + 1);
+    const std::size_t at = record.find(separator);
+    fields.push_back(record.substr(0, at));
+    if (at == std::string_view::npos) return;
+    record.remove_prefix(at + 1);
   }
+}
+
+void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields) {
+  SplitFieldsAt(record, kTab, fields);
 }
 
 void SplitWordFields(std::string_view record, std::vector<std::string_view>& fields) {
@@ -353,7 +369,8 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     // CR before it), and its bytes as the input has them.
     std::string_view record, bytes;
     const std::vector<std::string_view>* recordFields = &fields;
-    if (csv) {
+    const std::size_t end = records.find(kNewline);
+    if (csv && records.substr(0, end).find(kQuote) != std::string_view::npos) {
       const std::size_t length = ScanCsvRecord(records, format.fieldSeparator, true, &csvFields);
       bytes = records.substr(0, length);
       records.remove_prefix(length);
@@ -361,22 +378,26 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
       if (record.ends_with(kCarriageReturn)) record.remove_suffix(1);
       recordFields = &csvFields.values;
     } else {
-      const std::size_t end = records.find(kNewline);
+      // A line, and in csv one without quotes: its fields are what lies
+      // between the separators.
       bytes = records.substr(0, end == std::string_view::npos ? records.size() : end + 1);
       records.remove_prefix(bytes.size());
       record = bytes.substr(0, end);
       if (record.ends_with(kCarriageReturn)) record.remove_suffix(1);
     }
     const std::uint64_t recordLine = lineNumber;
-    lineNumber += csv ? static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), kNewline))
+    lineNumber += recordFields == &csvFields.values
+                      ? static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), kNewline))
                       : 1;
 
     if (headerDue) {
       headerDue = false;
       if (place.firstInput) {
-        if (!csv) {
-          if (format.format == Format::kTsv) SplitTabFields(record, fields);
-          else SplitWordFields(record, fields);
+        if (recordFields == &fields) SplitRecord(record, format, fields);
+        if (recordFields->empty() && csv) {
+          // A comment read as the header has the one field of its text.
+          fields.assign(1, record);
+          recordFields = &fields;
         }
         AppendHeader(*recordFields, record, format, out);
       }
@@ -385,16 +406,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     if (IsPassThrough(record)) {
       group.AddCopy(bytes);
     } else {
-      switch (format.format) {
-        case Format::kTsv:
-          SplitTabFields(record, fields);
-          break;
-        case Format::kWords:
-          SplitWordFields(record, fields);
-          break;
-        case Format::kCsv:
-          break;
-      }
+      if (recordFields == &fields) SplitRecord(record, format, fields);
       group.Add(record, *recordFields, place.inputName, recordLine);
     }
     if (group.Full()) group.AppendTo(out);

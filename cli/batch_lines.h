@@ -12,8 +12,12 @@
 
 namespace distbearing::cli {
 
-// Splits a tsv record (without its line end) at its TABs into `fields`
-// (views into `record`).
+// Splits a record (without its line end) at every `separator` into `fields`
+// (views into `record`): tsv's TABs, and csv without quotes.
+void SplitFieldsAt(std::string_view record, char separator,
+                   std::vector<std::string_view>& fields);
+
+// The same at TABs.
 void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields);
 
 // Splits a words record at its runs of spaces and TABs, leading and

@@ -11,13 +11,7 @@ constexpr char kQuote = '"';
 constexpr char kNewline = '\n';
 constexpr char kCarriageReturn = '\r';
 
-// One field being read: its text is bytes[begin, end) unless `stored`,
-// then storage[begin, end).
-struct FieldSpan {
-  std::size_t begin;
-  std::size_t end;
-  bool stored;
-};
+using FieldSpan = CsvFields::Span;
 
 }  // namespace
 
@@ -27,6 +21,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
   if (fields != nullptr) {
     fields->values.clear();
     fields->storage.clear();
+    fields->spans.clear();
   }
   if (StartsComment(bytes)) {
     const std::size_t lf = bytes.find(kNewline);
@@ -34,9 +29,6 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
     return atEnd ? size : std::string_view::npos;
   }
 
-  // Spans first, views at the end: `storage` may move while it grows.
-  thread_local std::vector<FieldSpan> spans;
-  spans.clear();
   std::size_t pos = 0;
   for (;;) {
     FieldSpan span{pos, pos, false};
@@ -96,7 +88,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
           data[span.end - 1] == kCarriageReturn)
         --span.end;
     }
-    if (fields != nullptr) spans.push_back(span);
+    if (fields != nullptr) fields->spans.push_back(span);
 
     if (pos == size) {
       if (!atEnd) return std::string_view::npos;
@@ -110,7 +102,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
   }
 
   if (fields != nullptr) {
-    for (const FieldSpan& s : spans) {
+    for (const FieldSpan& s : fields->spans) {
       const char* base = s.stored ? fields->storage.data() : data;
       fields->values.emplace_back(base + s.begin, s.end - s.begin);
     }

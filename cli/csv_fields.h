@@ -22,6 +22,15 @@ namespace distbearing::cli {
 struct CsvFields {
   std::vector<std::string_view> values;
   std::string storage;
+
+  // Where each field lies while the record is read (`storage` may move as
+  // it grows): from `begin` to `end` in the record, or in `storage`.
+  struct Span {
+    std::size_t begin;
+    std::size_t end;
+    bool stored;
+  };
+  std::vector<Span> spans;
 };
 
 // The length of the record at the start of `bytes`, its LF included; npos

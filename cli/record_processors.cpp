@@ -31,6 +31,13 @@ class FormatProcessor : public RecordProcessor {
   const LocaleNote note_;
 };
 
+// The whole lines of `bytes`.
+std::size_t LinesLength(std::string_view bytes, bool atEnd) {
+  if (atEnd) return bytes.size();
+  const std::size_t lastNewline = bytes.rfind('\n');
+  return lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+}
+
 // tsv and words: a record is a line.
 class LineRecordProcessor final : public FormatProcessor {
  public:
@@ -39,9 +46,7 @@ class LineRecordProcessor final : public FormatProcessor {
   bool EveryLfEndsRecord() const override { return true; }
 
   std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const override {
-    if (atEnd) return bytes.size();
-    const std::size_t lastNewline = bytes.rfind('\n');
-    return lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+    return LinesLength(bytes, atEnd);
   }
 };
 
@@ -53,6 +58,8 @@ class CsvRecordProcessor final : public FormatProcessor {
   bool EveryLfEndsRecord() const override { return false; }
 
   std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const override {
+    // Without a quote every LF ends a record.
+    if (bytes.find('"') == std::string_view::npos) return LinesLength(bytes, atEnd);
     std::size_t whole = 0;
     while (whole < bytes.size()) {
       const std::size_t length =
