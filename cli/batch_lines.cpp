@@ -301,8 +301,8 @@ class RecordGroup {
 
 // The output header: the input's header fields under --keep-input, then
 // the names of the two results.
-void AppendHeader(const std::vector<std::string_view>& fields, std::string_view record,
-                  const RecordFormat& format, std::string& out) {
+void AppendHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
+                  std::string& out) {
   const OutputStyle style(format);
   bool first = true;
   if (format.keepInput && !fields.empty()) {
@@ -399,7 +399,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
           fields.assign(1, record);
           recordFields = &fields;
         }
-        AppendHeader(*recordFields, record, format, out);
+        AppendHeader(*recordFields, format, out);
       }
       continue;
     }
