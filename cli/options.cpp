@@ -61,19 +61,18 @@ std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
   std::array<std::size_t, kCoordinateCount> columns{};
   const char* p = text.data();
   const char* const end = p + text.size();
-  for (std::size_t i = 0; i < kCoordinateCount; ++i) {
+  bool fits = true;
+  for (std::size_t i = 0; i < kCoordinateCount && fits; ++i) {
     if (i > 0) {
-      if (p == end || *p != ',') break;
+      fits = p != end && *p == ',';
       ++p;
     }
+    if (!fits) break;
     const auto [next, error] = std::from_chars(p, end, columns[i]);
-    if (error != std::errc() || columns[i] < 1 || columns[i] > kMaxColumn) {
-      p = nullptr;
-      break;
-    }
+    fits = error == std::errc() && columns[i] >= 1 && columns[i] <= kMaxColumn;
     p = next;
   }
-  if (p != end) {
+  if (!fits || p != end) {
     throw UsageError("--columns takes four field numbers from 1, as L1,B1,L2,B2 (home "
                      "longitude, home latitude, remote longitude, remote latitude), not '" +
                      std::string(text) + "'");

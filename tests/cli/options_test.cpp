@@ -81,6 +81,44 @@ TEST(ParseOptions, UsageErrors) {
   }
 }
 
+TEST(BatchFormat, RecordOptionsAndTheirDefaults) {
+  const struct {
+    std::vector<const char*> args;
+    std::string decimalSeparator;
+    Format format;
+    char fieldSeparator;
+    std::array<std::size_t, kCoordinateCount> columns;
+    bool extraFields;
+  } cases[] = {
+      {{"--batch"}, ".", Format::kTsv, '\t', {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "csv"}, ".", Format::kCsv, ',', {0, 1, 2, 3}, false},
+      // The usual csv of comma locales.
+      {{"--batch", "--format=csv"}, ",", Format::kCsv, ';', {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "csv", "--field-separator", "|"}, ",", Format::kCsv, '|',
+       {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "words", "--columns", "2,1,4,3"}, ".", Format::kWords, ' ',
+       {1, 0, 3, 2}, true},
+      {{"--batch", "--columns=10,9,1,1"}, ".", Format::kTsv, '\t', {9, 8, 0, 0}, true},
+      {{"--batch", "--keep-input"}, ".", Format::kTsv, '\t', {0, 1, 2, 3}, true},
+  };
+  for (const auto& c : cases) {
+    const RecordFormat f = BatchFormat(Parse(c.args), c.decimalSeparator);
+    EXPECT_EQ(f.format, c.format) << c.args.back();
+    EXPECT_EQ(f.fieldSeparator, c.fieldSeparator) << c.args.back();
+    EXPECT_EQ(f.columns, c.columns) << c.args.back();
+    EXPECT_EQ(f.extraFields, c.extraFields) << c.args.back();
+    EXPECT_EQ(f.decimalSeparator, c.decimalSeparator);
+  }
+  const RecordFormat all = BatchFormat(
+      Parse({"--batch", "--header", "--no-units", "--check-ranges", "--keep-input"}), ".");
+  EXPECT_TRUE(all.header && !all.units && all.checkRanges && all.keepInput);
+  const RecordFormat none = BatchFormat(Parse({"--batch"}), ".");
+  EXPECT_TRUE(!none.header && none.units && !none.checkRanges && !none.keepInput);
+  // The decimal symbol a locale gives may clash with the field separator.
+  EXPECT_THROW(BatchFormat(Parse({"--batch", "--format", "csv", "--field-separator", "|"}), "|"),
+               UsageError);
+}
+
 TEST(IsOneUtf8Character, WellFormedSingleCharactersOnly) {
   const struct {
     const char* text;
