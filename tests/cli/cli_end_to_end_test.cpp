@@ -153,7 +153,13 @@ TEST(CliSingle, HelpAndUsageErrors) {
   const Outcome help = RunCli({"--help"});
   EXPECT_EQ(ExitCode(help.status), 0);
   EXPECT_TRUE(help.out.starts_with("Usage: distbearing-cli")) << help.out;
-  EXPECT_NE(help.out.find("--batch"), std::string::npos);
+  // The help comes from the manual page, which documents every option.
+  for (const char* option : {"--batch", "--format", "--field-separator", "--columns",
+                             "--keep-input", "--header", "--no-units", "--check-ranges", "--jobs",
+                             "--decimal-separator", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const std::vector<std::vector<std::string>> usageErrors = {
