@@ -23,6 +23,7 @@ constexpr char kNewline = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kQuote = '"';
 constexpr std::string_view kErrorTag = "error";
+constexpr std::string_view kNoSuffix = "";  // not a null view: it is copied with memcpy
 
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
@@ -35,8 +36,8 @@ struct OutputStyle {
       : csv(format.format == Format::kCsv),
         separator(csv ? format.fieldSeparator : kTab),
         decimalSeparator(format.decimalSeparator),
-        distanceSuffix(format.units ? calculator::kDistanceSuffix : std::string_view()),
-        bearingSuffix(format.units ? calculator::kBearingSuffix : std::string_view()),
+        distanceSuffix(format.units ? calculator::kDistanceSuffix : kNoSuffix),
+        bearingSuffix(format.units ? calculator::kBearingSuffix : kNoSuffix),
         // Numbers hold digits, "-", "E" and the decimal symbol, none of
         // which a field separator may be; only a letter of the units can
         // need quotes.
