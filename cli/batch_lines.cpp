@@ -67,14 +67,13 @@ struct OutputStyle {
 void AppendResults(const geodesy::DistanceAndBearing& result, const OutputStyle& style,
                    std::string& out) {
   const std::size_t numberRoom = calculator::kMaxFloatTextLength + style.decimalSeparator.size();
-  const std::size_t room = 2 * numberRoom + style.distanceSuffix.size() +
-                           style.bearingSuffix.size() + 6;
+  const std::size_t room =
+      2 * numberRoom + style.distanceSuffix.size() + style.bearingSuffix.size() + 6;
   const std::size_t start = out.size();
   out.resize(start + room);
   char* p = out.data() + start;
   if (style.quoteResults) *p++ = kQuote;
-  p = Put(calculator::WriteFloat(p, result.distance, style.decimalSeparator),
-          style.distanceSuffix);
+  p = Put(calculator::WriteFloat(p, result.distance, style.decimalSeparator), style.distanceSuffix);
   if (style.quoteResults) *p++ = kQuote;
   *p++ = style.separator;
   if (style.quoteResults) *p++ = kQuote;
@@ -148,7 +147,8 @@ class RecordGroup {
               const BatchComputation& computation)
       : format_(format), style_(format), note_(note), computation_(computation) {
     needed_ = kCoordinateCount;
-    if (format.extraFields) needed_ = 1 + *std::max_element(format.columns.begin(), format.columns.end());
+    if (format.extraFields)
+      needed_ = 1 + *std::max_element(format.columns.begin(), format.columns.end());
   }
 
   bool Full() const { return size_ == geodesy::kLaneCount; }
@@ -170,7 +170,8 @@ class RecordGroup {
     }
     try {
       double values[kCoordinateCount];
-      for (std::size_t i = 0; i < kCoordinateCount; ++i) values[i] = Convert(fields[format_.columns[i]], i);
+      for (std::size_t i = 0; i < kCoordinateCount; ++i)
+        values[i] = Convert(fields[format_.columns[i]], i);
       entry.coordinates = {values[0], values[1], values[2], values[3]};
       entry.converted = true;
     } catch (const Error& error) {
@@ -322,8 +323,7 @@ void AppendHeader(const std::vector<std::string_view>& fields, const RecordForma
 
 }  // namespace
 
-void SplitFieldsAt(std::string_view record, char separator,
-                   std::vector<std::string_view>& fields) {
+void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields) {
   fields.clear();
   for (;;) {
     const std::size_t at = record.find(separator);
@@ -350,9 +350,8 @@ void SplitWordFields(std::string_view record, std::vector<std::string_view>& fie
 
 const BatchComputation kGreatEllipse = {
     static_cast<geodesy::DistanceAndBearingLanes (*)(
-        const geodesy::Lanes<double>&, const geodesy::Lanes<double>&,
-        const geodesy::Lanes<double>&, const geodesy::Lanes<double>&)>(
-        geodesy::CalcDistAndBearing),
+        const geodesy::Lanes<double>&, const geodesy::Lanes<double>&, const geodesy::Lanes<double>&,
+        const geodesy::Lanes<double>&)>(geodesy::CalcDistAndBearing),
     static_cast<geodesy::DistanceAndBearing (*)(double, double, double, double)>(
         geodesy::CalcDistAndBearing)};
 
@@ -426,8 +425,8 @@ bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,
   return AppendOutputRecords(lines, place, format, nullptr, out, computation);
 }
 
-bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
-                      std::string_view separator, std::string& out) {
+bool AppendResultLine(std::string_view line, std::uint64_t lineNumber, std::string_view separator,
+                      std::string& out) {
   RecordFormat format;
   format.decimalSeparator = std::string(separator);
   RecordPlace place;

@@ -14,8 +14,7 @@ namespace distbearing::cli {
 
 // Splits a record (without its line end) at every `separator` into `fields`
 // (views into `record`): tsv's TABs, and csv without quotes.
-void SplitFieldsAt(std::string_view record, char separator,
-                   std::vector<std::string_view>& fields);
+void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields);
 
 // The same at TABs.
 void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields);
@@ -74,7 +73,7 @@ bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,
                        const BatchComputation& computation = kGreatEllipse);
 
 // The same for one line, without its LF, computed on its own.
-bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
-                      std::string_view separator, std::string& out);
+bool AppendResultLine(std::string_view line, std::uint64_t lineNumber, std::string_view separator,
+                      std::string& out);
 
 }  // namespace distbearing::cli

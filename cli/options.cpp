@@ -245,7 +245,8 @@ RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparat
                      "--decimal-separator another");
   }
   if (options.columns) {
-    for (std::size_t i = 0; i < kCoordinateCount; ++i) format.columns[i] = (*options.columns)[i] - 1;
+    for (std::size_t i = 0; i < kCoordinateCount; ++i)
+      format.columns[i] = (*options.columns)[i] - 1;
   }
   format.extraFields = options.columns.has_value() || options.keepInput;
   format.keepInput = options.keepInput;

@@ -62,8 +62,7 @@ class CsvRecordProcessor final : public FormatProcessor {
     if (bytes.find('"') == std::string_view::npos) return LinesLength(bytes, atEnd);
     std::size_t whole = 0;
     while (whole < bytes.size()) {
-      const std::size_t length =
-          ScanCsvRecord(bytes.substr(whole), format_.fieldSeparator, atEnd);
+      const std::size_t length = ScanCsvRecord(bytes.substr(whole), format_.fieldSeparator, atEnd);
       if (length == std::string_view::npos) break;
       whole += length;
     }

@@ -118,7 +118,8 @@ struct Expected {
 
 std::string FieldCountMessage(const cli::RecordFormat& format, const std::string& name,
                               std::uint64_t line, std::size_t needed, std::size_t found) {
-  std::string message = name.empty() ? "line " + std::to_string(line) : name + ":" + std::to_string(line);
+  std::string message =
+      name.empty() ? "line " + std::to_string(line) : name + ":" + std::to_string(line);
   message += ": expected ";
   if (format.extraFields) message += "at least ";
   message += std::to_string(needed);
@@ -190,8 +191,8 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
   std::vector<Expected> expected;
   bool allSucceeded = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const std::vector<fuzz::ReferenceRecord> records =
-        fuzz::ReadReferenceRecords(inputs[i].bytes, ReferenceOf(format.format), format.fieldSeparator);
+    const std::vector<fuzz::ReferenceRecord> records = fuzz::ReadReferenceRecords(
+        inputs[i].bytes, ReferenceOf(format.format), format.fieldSeparator);
     for (std::size_t r = 0; r < records.size(); ++r) {
       if (format.header && r == 0) {
         if (i > 0) continue;
@@ -224,14 +225,16 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
   for (std::size_t i = 0; i < written.size(); ++i) {
     const Expected& e = expected[i];
     if (e.copy) {
-      fuzz::Check(written[i].bytes == e.bytes, "a copied record or header differs; expected then got",
+      fuzz::Check(written[i].bytes == e.bytes,
+                  "a copied record or header differs; expected then got",
                   e.bytes + std::string(written[i].bytes));
     } else {
       std::string shown;
       for (const std::string& f : e.fields) shown += "[" + f + "]";
-      fuzz::Check(!written[i].passThrough && !written[i].csvComment && written[i].fields == e.fields,
-                  "wrong output record; expected fields, then got",
-                  shown + "\n" + std::string(written[i].bytes));
+      fuzz::Check(
+          !written[i].passThrough && !written[i].csvComment && written[i].fields == e.fields,
+          "wrong output record; expected fields, then got",
+          shown + "\n" + std::string(written[i].bytes));
     }
   }
   fuzz::Check(run.allSucceeded == allSucceeded, "wrong overall result");
@@ -274,7 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // a refused command line
   }
   std::vector<Input> inputs = {{"", rest}};
-  if (option[0] & 128) inputs = {{"a", rest.substr(0, rest.size() / 2)}, {"b", rest.substr(rest.size() / 2)}};
+  if (option[0] & 128)
+    inputs = {{"a", rest.substr(0, rest.size() / 2)}, {"b", rest.substr(rest.size() / 2)}};
 
   const std::unique_ptr<cli::RecordProcessor> processor = cli::MakeRecordProcessor(format);
   const BatchRun run = RunOn(inputs, *processor, 1);

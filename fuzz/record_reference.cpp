@@ -18,8 +18,8 @@ void ReadCsvFields(std::string_view input, std::size_t& pos, char separator,
   std::string field;
   std::size_t plainLength = 0;  // characters of the field read outside quotes
   const auto finish = [&](bool recordEnds) {
-    if (recordEnds && (state == State::kPlain || state == State::kAfterQuote) &&
-        plainLength > 0 && field.back() == '\r')
+    if (recordEnds && (state == State::kPlain || state == State::kAfterQuote) && plainLength > 0 &&
+        field.back() == '\r')
       field.pop_back();
     fields.push_back(field);
     field.clear();

@@ -409,7 +409,8 @@ TEST(CliBatch, FilesAreReadInOrderAndNamedInMessages) {
     const Outcome o = RunCli({"--batch", "--jobs", jobs, a.name(), "-", b.name()}, "x\t0\t0\t0\n");
     EXPECT_EQ(ExitCode(o.status), 1);
     EXPECT_EQ(o.out, "1113.17099692198 km\t90 deg\n"
-                     "error\tEFieldCount\t" + a.name() + ":2: expected 4 TAB-separated fields, found 2\n"
+                     "error\tEFieldCount\t" +
+                         a.name() + ":2: expected 4 TAB-separated fields, found 2\n"
                      "error\tEConvertError\t'x' is not a valid floating point value\n"
                      "# b\n"
                      "1113.17099692198 km\t270 deg\n");

@@ -86,7 +86,8 @@ TEST(CsvRecords, QuotesSeparatorsAndLineEnds) {
        "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 5\"\n", false},
       {"an unclosed quote takes in the rest", Csv(), "0,0,10,\"0\n1,2,3,4\n",
        "error,EConvertError,\"'0\n1,2,3,4\n' is not a valid floating point value\"\n", false},
-      {"semicolons and a decimal comma", [] {
+      {"semicolons and a decimal comma",
+       [] {
          RecordFormat f = Csv(';');
          f.decimalSeparator = ",";
          return f;
@@ -101,12 +102,14 @@ TEST(CsvRecords, QuotesSeparatorsAndLineEnds) {
 }
 
 TEST(CsvRecords, LineNumbersCountTheLineBreaksInQuotes) {
-  ExpectOutputs({
-      {"second record on line 3", Csv(), "\"a\nb\",1\n1,2\n",
-       "error,EFieldCount,\"a.csv:1: expected 4 fields separated by ',', found 2\"\n"
-       "error,EFieldCount,\"a.csv:3: expected 4 fields separated by ',', found 2\"\n",
-       false},
-  }, "a.csv");
+  ExpectOutputs(
+      {
+          {"second record on line 3", Csv(), "\"a\nb\",1\n1,2\n",
+           "error,EFieldCount,\"a.csv:1: expected 4 fields separated by ',', found 2\"\n"
+           "error,EFieldCount,\"a.csv:3: expected 4 fields separated by ',', found 2\"\n",
+           false},
+      },
+      "a.csv");
 }
 
 RecordFormat Columns(RecordFormat format, std::array<std::size_t, kCoordinateCount> columns) {
@@ -125,8 +128,7 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
            kEastBearing + "\n",
        true},
       {"an error after the fields", keep, "\"x,y\",0,0,0\n",
-       "\"x,y\",0,0,0,error,EConvertError,\"'x,y' is not a valid floating point value\"\n",
-       false},
+       "\"x,y\",0,0,0,error,EConvertError,\"'x,y' is not a valid floating point value\"\n", false},
       {"a first field that would read as a comment", Columns(keep, {1, 2, 3, 4}),
        "\" #1\",0,0,10,0\n", "\" #1\",0,0,10,0," + kEast + "," + kEastBearing + "\n", true},
       {"too few fields for the columns", Columns(keep, {1, 2, 3, 4}), "a,0,0,10\n",
@@ -138,8 +140,14 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
 
 TEST(CsvFields, ScanningAndQuotingRoundTrip) {
   const std::vector<std::vector<std::string>> records = {
-      {"a"}, {""}, {"", ""}, {"a,b", "\"", "x\"y"}, {"line\nbreak", "cr\r", "\r\nboth"},
-      {"#not a comment", "#"}, {" # neither", "  "}, {"", "", "", ""},
+      {"a"},
+      {""},
+      {"", ""},
+      {"a,b", "\"", "x\"y"},
+      {"line\nbreak", "cr\r", "\r\nboth"},
+      {"#not a comment", "#"},
+      {" # neither", "  "},
+      {"", "", "", ""},
   };
   for (const auto& fields : records) {
     std::string text;
@@ -166,7 +174,7 @@ TEST(TsvRecords, CommentsBlankLinesAndOptions) {
   const RecordFormat latFirst = Columns(RecordFormat(), {1, 0, 3, 2});
   ExpectOutputs({
       {"comments, blank lines and a CRLF", RecordFormat(),
-       "# lon\tlat\n\n \t \r\n0\t0\t10\t0\r\n\t# x", 
+       "# lon\tlat\n\n \t \r\n0\t0\t10\t0\r\n\t# x",
        "# lon\tlat\n\n \t \r\n" + kEast + "\t" + kEastBearing + "\n\t# x\n", true},
       {"no units", noUnits, "0\t0\t10\t0\n", "1113.17099692198\t90\n", true},
       {"lat-first columns", latFirst, "0\t0\t0\t10\n", kEast + "\t" + kEastBearing + "\n", true},
@@ -188,11 +196,15 @@ TEST(TsvRecords, CommentsBlankLinesAndOptions) {
 }
 
 TEST(TsvRecords, TheFieldCountNamesTheInputAndLine) {
-  ExpectOutputs({
-      {"named input", RecordFormat(), "0\t0\t10\t0\n\n1\t2\n",
-       kEast + "\t" + kEastBearing + "\n\nerror\tEFieldCount\tdata.tsv:3: expected 4 "
-       "TAB-separated fields, found 2\n", false},
-  }, "data.tsv");
+  ExpectOutputs(
+      {
+          {"named input", RecordFormat(), "0\t0\t10\t0\n\n1\t2\n",
+           kEast + "\t" + kEastBearing +
+               "\n\nerror\tEFieldCount\tdata.tsv:3: expected 4 "
+               "TAB-separated fields, found 2\n",
+           false},
+      },
+      "data.tsv");
 }
 
 TEST(WordsRecords, RunsOfSpacesAndTabs) {
@@ -204,7 +216,8 @@ TEST(WordsRecords, RunsOfSpacesAndTabs) {
        "error\tEFieldCount\tline 1: expected 4 space-separated fields, found 3\n", false},
       {"blank line and comment", Words(), "   \n  # 0 0 10 0\n", "   \n  # 0 0 10 0\n", true},
       {"keep input: the fields with TABs", KeepInput(Words()), " a  0 0\t10 0\n",
-       "error\tEConvertError\t'a' is not a valid floating point value\n"s.insert(0, "a\t0\t0\t10\t0\t"),
+       "error\tEConvertError\t'a' is not a valid floating point value\n"s.insert(
+           0, "a\t0\t0\t10\t0\t"),
        false},
   });
 }
@@ -213,8 +226,7 @@ TEST(Headers, TheFirstRecordOfTheFirstInputNamesTheColumns) {
   ExpectOutputs({
       {"csv", WithHeader(Csv()), "lon,lat,lon2,lat2\r\n0,0,10,0\n",
        "distance_km,bearing_deg\n" + kEast + "," + kEastBearing + "\n", true},
-      {"csv, keep input, quoted names", WithHeader(KeepInput(Csv())),
-       "\"id, long\",lon,lat,x,y\n",
+      {"csv, keep input, quoted names", WithHeader(KeepInput(Csv())), "\"id, long\",lon,lat,x,y\n",
        "\"id, long\",lon,lat,x,y,distance_km,bearing_deg\n", true},
       {"tsv, keep input", WithHeader(KeepInput(RecordFormat())), "a\tb\tc\td\n",
        "a\tb\tc\td\tdistance_km\tbearing_deg\n", true},
