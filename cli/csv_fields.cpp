@@ -10,6 +10,7 @@ namespace {
 constexpr char kQuote = '"';
 constexpr char kNewline = '\n';
 constexpr char kCarriageReturn = '\r';
+constexpr char kCommentMark = '#';
 
 using FieldSpan = CsvFields::Span;
 
@@ -111,7 +112,11 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
 }
 
 void AppendCsvField(std::string_view value, char separator, bool first, std::string& out) {
-  bool quote = first && StartsComment(value);
+  // A first field that is a comment's start, or blank before a separator
+  // that is blank or "#", would make the record read as a comment.
+  const bool blank = value.find_first_not_of(" \t") == std::string_view::npos;
+  bool quote = first && (StartsComment(value) ||
+                         (blank && (separator == '\t' || separator == kCommentMark)));
   for (const char c : value) {
     if (c == separator || c == kQuote || c == kNewline || c == kCarriageReturn) {
       quote = true;

@@ -43,7 +43,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd,
 
 // Appends `value` as one field: as it is, or in double quotes with its
 // quotes doubled when it holds the separator, a quote, CR or LF, or when as
-// the record's first field (`first`) it would make a comment.
+// the record's first field (`first`) it could make the record a comment.
 void AppendCsvField(std::string_view value, char separator, bool first, std::string& out);
 
 }  // namespace distbearing::cli

@@ -131,6 +131,9 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
        "\"x,y\",0,0,0,error,EConvertError,\"'x,y' is not a valid floating point value\"\n", false},
       {"a first field that would read as a comment", Columns(keep, {1, 2, 3, 4}),
        "\" #1\",0,0,10,0\n", "\" #1\",0,0,10,0," + kEast + "," + kEastBearing + "\n", true},
+      {"a blank first field before a TAB and a #", Columns(KeepInput(Csv('\t')), {2, 3, 4, 5}),
+       "\"\"\t#x\t0\t0\t10\t0\n",
+       "\"\"\t#x\t0\t0\t10\t0\t" + kEast + "\t" + kEastBearing + "\n", true},
       {"too few fields for the columns", Columns(keep, {1, 2, 3, 4}), "a,0,0,10\n",
        "a,0,0,10,error,EFieldCount,\"line 1: expected at least 5 fields separated by ',', "
        "found 4\"\n",
