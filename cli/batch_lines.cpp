@@ -365,8 +365,8 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   std::uint64_t lineNumber = place.firstLineNumber;
   bool headerDue = format.header && place.startsInput;
   while (!records.empty()) {
-    // The record, without its line end (and, in tsv and words, without the
-    // CR before it), and its bytes as the input has them.
+    // The record without its line end and the CR before it, and its bytes
+    // as the input has them.
     std::string_view record, bytes;
     const std::vector<std::string_view>* recordFields = &fields;
     const std::size_t end = records.find(kNewline);
