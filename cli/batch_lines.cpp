@@ -121,7 +121,7 @@ std::string FieldCountMessage(const RecordFormat& format, std::string_view input
       message.append(" space-separated fields");
       break;
     case Format::kCsv:
-      message.append(" fields separated by '").append(1, format.fieldSeparator).append("'");
+      message.append(" CSV fields");
       break;
   }
   message.append(", found ");

@@ -131,7 +131,7 @@ std::string FieldCountMessage(const cli::RecordFormat& format, const std::string
       message += " space-separated fields";
       break;
     case cli::Format::kCsv:
-      message += std::string(" fields separated by '") + format.fieldSeparator + "'";
+      message += " CSV fields";
       break;
   }
   return message + ", found " + std::to_string(found);

@@ -81,9 +81,9 @@ TEST(CsvRecords, QuotesSeparatorsAndLineEnds) {
       {"empty field", Csv(), "0,,10,0\n",
        "error,EConvertError,'' is not a valid floating point value\n", false},
       {"too few fields", Csv(), "0,0,10\n",
-       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 3\"\n", false},
+       "error,EFieldCount,\"line 1: expected 4 CSV fields, found 3\"\n", false},
       {"too many fields", Csv(), "0,0,10,0,\n",
-       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 5\"\n", false},
+       "error,EFieldCount,\"line 1: expected 4 CSV fields, found 5\"\n", false},
       {"an unclosed quote takes in the rest", Csv(), "0,0,10,\"0\n1,2,3,4\n",
        "error,EConvertError,\"'0\n1,2,3,4\n' is not a valid floating point value\"\n", false},
       {"semicolons and a decimal comma",
@@ -105,8 +105,8 @@ TEST(CsvRecords, LineNumbersCountTheLineBreaksInQuotes) {
   ExpectOutputs(
       {
           {"second record on line 3", Csv(), "\"a\nb\",1\n1,2\n",
-           "error,EFieldCount,\"a.csv:1: expected 4 fields separated by ',', found 2\"\n"
-           "error,EFieldCount,\"a.csv:3: expected 4 fields separated by ',', found 2\"\n",
+           "error,EFieldCount,\"a.csv:1: expected 4 CSV fields, found 2\"\n"
+           "error,EFieldCount,\"a.csv:3: expected 4 CSV fields, found 2\"\n",
            false},
       },
       "a.csv");
@@ -135,8 +135,7 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
        "\"\"\t#x\t0\t0\t10\t0\n",
        "\"\"\t#x\t0\t0\t10\t0\t" + kEast + "\t" + kEastBearing + "\n", true},
       {"too few fields for the columns", Columns(keep, {1, 2, 3, 4}), "a,0,0,10\n",
-       "a,0,0,10,error,EFieldCount,\"line 1: expected at least 5 fields separated by ',', "
-       "found 4\"\n",
+       "a,0,0,10,error,EFieldCount,\"line 1: expected at least 5 CSV fields, found 4\"\n",
        false},
   });
 }
