@@ -37,11 +37,13 @@ using namespace distbearing;
 constexpr std::string_view kDecimalPoint = ".";
 constexpr std::string_view kStandardInputName = "-";
 
-[[noreturn]] void ExitWithUsageError(std::string_view message) {
+// Reports a command line that does not fit the usage; returns the exit
+// status for it.
+int UsageFailure(std::string_view message) {
   cli::WriteAll(STDERR_FILENO, "distbearing-cli: " + std::string(message) + "\n" +
                                    std::string(cli::kUsage) +
                                    "Try 'distbearing-cli --help' for more.\n");
-  std::exit(cli::kExitTrouble);
+  return cli::kExitTrouble;
 }
 
 // The locale's symbol when the note about it may be given, else empty.
@@ -73,9 +75,9 @@ int RunSingle(const cli::Options& options, const std::string& separator) {
 }
 
 // Opens every FILE argument (standard input for none, and for "-") before
-// anything is written; one that cannot be opened ends the run.
-std::vector<cli::BatchInput> OpenInputs(const std::vector<std::string_view>& files) {
-  std::vector<cli::BatchInput> inputs;
+// anything is written. Returns false, after saying which, when one cannot
+// be opened.
+bool OpenInputs(const std::vector<std::string_view>& files, std::vector<cli::BatchInput>& inputs) {
   if (files.empty()) inputs.push_back({STDIN_FILENO, ""});
   for (const std::string_view file : files) {
     const std::string name(file);
@@ -87,11 +89,11 @@ std::vector<cli::BatchInput> OpenInputs(const std::vector<std::string_view>& fil
     if (error != 0) {
       cli::WriteAll(STDERR_FILENO, "distbearing-cli: cannot open '" + name +
                                        "': " + std::strerror(error) + "\n");
-      std::exit(cli::kExitTrouble);
+      return false;
     }
     inputs.push_back({fd, name});
   }
-  return inputs;
+  return true;
 }
 
 unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -101,9 +103,10 @@ int RunBatch(const cli::Options& options, const std::string& separator) {
   try {
     format = cli::BatchFormat(options, separator);
   } catch (const cli::UsageError& error) {
-    ExitWithUsageError(error.what());
+    return UsageFailure(error.what());
   }
-  const std::vector<cli::BatchInput> inputs = OpenInputs(options.arguments);
+  std::vector<cli::BatchInput> inputs;
+  if (!OpenInputs(options.arguments, inputs)) return cli::kExitTrouble;
   const std::unique_ptr<cli::RecordProcessor> processor =
       cli::MakeRecordProcessor(std::move(format), LocaleNoteSymbol(options, separator));
   const bool allSucceeded =
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
   try {
     options = cli::ParseOptions(std::span<const char* const>(argv + 1, argv + argc));
   } catch (const cli::UsageError& error) {
-    ExitWithUsageError(error.what());
+    return UsageFailure(error.what());
   }
 
   switch (options.mode) {
