@@ -394,11 +394,10 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
       headerDue = false;
       if (place.firstInput) {
         if (recordFields == &fields) SplitRecord(record, format, fields);
-        if (recordFields->empty() && csv) {
-          // A comment read as the header has the one field of its text.
-          fields.assign(1, record);
-          recordFields = &fields;
-        }
+        // A header that looks like a comment ("# lon,lat,...") still has
+        // fields, quotes and all, up to the end of its line.
+        if (recordFields->empty() && csv)
+          ScanCsvRecord(bytes, format.fieldSeparator, true, &csvFields, false);
         AppendHeader(*recordFields, format, out);
       }
       continue;

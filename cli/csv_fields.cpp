@@ -16,7 +16,8 @@ using FieldSpan = CsvFields::Span;
 
 }  // namespace
 
-std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, CsvFields* fields) {
+std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, CsvFields* fields,
+                          bool comments) {
   const std::size_t size = bytes.size();
   const char* data = bytes.data();
   if (fields != nullptr) {
@@ -24,7 +25,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
     fields->storage.clear();
     fields->spans.clear();
   }
-  if (StartsComment(bytes)) {
+  if (comments && StartsComment(bytes)) {
     const std::size_t lf = bytes.find(kNewline);
     if (lf != std::string_view::npos) return lf + 1;
     return atEnd ? size : std::string_view::npos;

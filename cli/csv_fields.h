@@ -37,9 +37,11 @@ struct CsvFields {
 // when no LF ends it within `bytes` and the input goes on (`atEnd` false).
 // At the input's end a record without LF runs to the end of `bytes` (an
 // unclosed quote taking in the rest). With `fields`, also stores the
-// record's fields (a comment record gets none).
+// record's fields (a comment record gets none). Without `comments`, a
+// record is never a comment (a header that looks like one is read as
+// fields).
 std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd,
-                          CsvFields* fields = nullptr);
+                          CsvFields* fields = nullptr, bool comments = true);
 
 // Appends `value` as one field: as it is, or in double quotes with its
 // quotes doubled when it holds the separator, a quote, CR or LF, or when as

@@ -198,7 +198,8 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
         if (i > 0) continue;
         Expected header{false, {}, {}, false};
         std::vector<std::string> fields = records[0].fields;
-        if (records[0].csvComment) fields = {records[0].text};
+        if (records[0].csvComment)
+          fields = fuzz::ReadReferenceCsvFields(records[0].bytes, format.fieldSeparator);
         if (format.keepInput) header.fields = fields;
         header.fields.insert(header.fields.end(), {"distance_km", "bearing_deg"});
         if (!csv) {

@@ -114,4 +114,11 @@ std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, Refere
   return records;
 }
 
+std::vector<std::string> ReadReferenceCsvFields(std::string_view bytes, char separator) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  ReadCsvFields(bytes, pos, separator, fields);
+  return fields;
+}
+
 }  // namespace distbearing::fuzz

@@ -26,4 +26,8 @@ struct ReferenceRecord {
 std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, ReferenceFormat format,
                                                   char separator);
 
+// The fields of one csv record, `bytes` through its line end, read as data
+// even if it looks like a comment.
+std::vector<std::string> ReadReferenceCsvFields(std::string_view bytes, char separator);
+
 }  // namespace distbearing::fuzz

@@ -230,6 +230,8 @@ TEST(Headers, TheFirstRecordOfTheFirstInputNamesTheColumns) {
        "distance_km,bearing_deg\n" + kEast + "," + kEastBearing + "\n", true},
       {"csv, keep input, quoted names", WithHeader(KeepInput(Csv())), "\"id, long\",lon,lat,x,y\n",
        "\"id, long\",lon,lat,x,y,distance_km,bearing_deg\n", true},
+      {"csv, a header that looks like a comment", WithHeader(KeepInput(Csv())),
+       "# lon,\"lat, deg\",x\r\n", "\"# lon\",\"lat, deg\",x,distance_km,bearing_deg\n", true},
       {"tsv, keep input", WithHeader(KeepInput(RecordFormat())), "a\tb\tc\td\n",
        "a\tb\tc\td\tdistance_km\tbearing_deg\n", true},
       {"words", WithHeader(Words()), "lon lat lon lat\n0 0 10 0",
