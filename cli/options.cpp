@@ -65,9 +65,9 @@ std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
   for (std::size_t i = 0; i < kCoordinateCount && fits; ++i) {
     if (i > 0) {
       fits = p != end && *p == ',';
+      if (!fits) break;
       ++p;
     }
-    if (!fits) break;
     const auto [next, error] = std::from_chars(p, end, columns[i]);
     fits = error == std::errc() && columns[i] >= 1 && columns[i] <= kMaxColumn;
     p = next;
