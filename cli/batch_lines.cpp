@@ -155,13 +155,15 @@ class RecordGroup {
   bool AllSucceeded() const { return allSucceeded_; }
 
   // Adds a record given as its fields; `record` is its text without the
-  // line end, for tsv's --keep-input.
-  void Add(std::string_view record, const std::vector<std::string_view>& fields,
+  // line end, which under --keep-input is written as it is when `verbatim`
+  // (it then reads back as the same fields).
+  void Add(std::string_view record, const std::vector<std::string_view>& fields, bool verbatim,
            std::string_view inputName, std::uint64_t lineNumber) {
     Entry& entry = entries_[size_++];
     entry.text.clear();
     entry.converted = false;
-    if (format_.keepInput) AppendInputFields(record, fields, entry.text);
+    if (format_.keepInput)
+      AppendInputFields(verbatim ? record : std::string_view(), fields, verbatim, entry.text);
     const std::size_t found = fields.size();
     if (found < needed_ || (!format_.extraFields && found != needed_)) {
       Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
@@ -240,13 +242,8 @@ class RecordGroup {
   };
 
   void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
-                         std::string& out) const {
-    // The fields as they are, separators between: in tsv always, in csv
-    // when no field needs quotes (the record holds no quote and no CR, and
-    // not being a comment its first field does not look like one).
-    if (format_.format == Format::kTsv ||
-        (format_.format == Format::kCsv && record.find(kQuote) == std::string_view::npos &&
-         record.find(kCarriageReturn) == std::string_view::npos)) {
+                         bool verbatim, std::string& out) const {
+    if (verbatim) {
       out.append(record);
     } else {
       for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -406,7 +403,13 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
       group.AddCopy(bytes);
     } else {
       if (recordFields == &fields) SplitRecord(record, format, fields);
-      group.Add(record, *recordFields, place.inputName, recordLine);
+      // The record's text is its fields as written in tsv always, and in
+      // csv when its quotes are regular and it holds no CR (not being a
+      // comment, its first field cannot look like one either).
+      const bool verbatim =
+          format.format == Format::kTsv || (csv && (recordFields == &fields || csvFields.regular) &&
+                                            record.find(kCarriageReturn) == std::string_view::npos);
+      group.Add(record, *recordFields, verbatim, place.inputName, recordLine);
     }
     if (group.Full()) group.AppendTo(out);
   }

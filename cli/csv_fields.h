@@ -31,6 +31,11 @@ struct CsvFields {
     bool stored;
   };
   std::vector<Span> spans;
+
+  // Whether every field is either without quotes or in quotes from its
+  // first character to its last (the record then writes its fields as RFC
+  // 4180 has them).
+  bool regular = true;
 };
 
 // The length of the record at the start of `bytes`, its LF included; npos

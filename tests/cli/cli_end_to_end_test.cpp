@@ -570,7 +570,7 @@ TEST(CliBatch, CsvAcrossChunksOnOneThreadAndOnMany) {
   EXPECT_TRUE(a.out == b.out);
   EXPECT_TRUE(a.out.starts_with("name,lon,lat,lon2,lat2,distance_km,bearing_deg\n\"place 0\n"
                                 "second line\"\"\",-180,-90.5,0,x,error,EConvertError,'x' is "
-                                "not a valid floating point value\nplace 1,-179,-89.5,0,0,"))
+                                "not a valid floating point value\n\"place 1\",-179,-89.5,0,0,"))
       << a.out.substr(0, 300);
   EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 40001 + 40000 / 7 + 1);
 }

@@ -127,6 +127,11 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
        "7,\"Alice Springs, NT\",\"say \"\"hi\"\"\",\"a\r\nb\",0,0,10,0," + kEast + "," +
            kEastBearing + "\n",
        true},
+      {"a record in RFC 4180 is kept as written", Columns(keep, {1, 2, 3, 4}),
+       "\"x\",\"0\",0,10,0\n", "\"x\",\"0\",0,10,0," + kEast + "," + kEastBearing + "\n", true},
+      {"one that is not is written anew", Columns(keep, {2, 3, 4, 5}),
+       "\"a\"b,c\"d,0,0,10,0\n",
+       "ab,\"c\"\"d\",0,0,10,0," + kEast + "," + kEastBearing + "\n", true},
       {"an error after the fields", keep, "\"x,y\",0,0,0\n",
        "\"x,y\",0,0,0,error,EConvertError,\"'x,y' is not a valid floating point value\"\n", false},
       {"a first field that would read as a comment", Columns(keep, {1, 2, 3, 4}),
