@@ -21,7 +21,7 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
   std::string output;
   bool allSucceeded = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    LineChunkReader reader(inputs[i].fd, processor);
+    LineChunkReader reader(inputs[i].fd, inputs[i].name, processor);
     std::uint64_t lineFeedsBefore = 0;
     bool startsInput = true;
     for (std::size_t length; (length = reader.Next(bytes)) > 0; startsInput = false) {

@@ -6,15 +6,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "cli/io_failure.h"
 
 namespace distbearing::cli {
 namespace {
 
+// The name of the input whose mapping this thread reads, for the message
+// of a fault in it: each thread reads one range at a time, and sets it when
+// it starts on one.
+thread_local const std::string* tReadName = nullptr;
+
 // A read of a mapped page past the end of a file that has shrunk meanwhile.
+// The message is put together on the stack, as a signal handler must.
 void OnBusError(int) {
-  ExitWithMessage("distbearing-cli: cannot read the input: the file shrank while it was read\n");
+  char message[1024];
+  std::size_t length = 0;
+  const auto add = [&](std::string_view piece) {
+    piece = piece.substr(0, sizeof message - length);
+    std::memcpy(message + length, piece.data(), piece.size());
+    length += piece.size();
+  };
+  constexpr std::string_view kReason = ": the file shrank while it was read\n";
+  add("distbearing-cli: cannot read ");
+  if (tReadName == nullptr || tReadName->empty()) {
+    add("the input");
+  } else {
+    add("'");
+    add(std::string_view(*tReadName).substr(0, sizeof message / 2));
+    add("'");
+  }
+  add(kReason);
+  ExitWithMessage(std::string_view(message, length));
 }
 
 const char* FindLf(const char* begin, const char* end) {
@@ -23,8 +47,8 @@ const char* FindLf(const char* begin, const char* end) {
 
 }  // namespace
 
-std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::uint64_t start, std::uint64_t size,
-                                            std::uint64_t rangeSize) {
+std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::string_view name, std::uint64_t start,
+                                            std::uint64_t size, std::uint64_t rangeSize) {
   const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
   const std::uint64_t skipped = start % page;
   const std::uint64_t mappingSize = skipped + size;
@@ -36,13 +60,14 @@ std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::uint64_t start, std::ui
   action.sa_handler = OnBusError;
   sigaction(SIGBUS, &action, nullptr);
   return std::unique_ptr<MappedFile>(
-      new MappedFile(static_cast<char*>(mapping), static_cast<std::size_t>(mappingSize),
+      new MappedFile(name, static_cast<char*>(mapping), static_cast<std::size_t>(mappingSize),
                      static_cast<std::size_t>(skipped), size, rangeSize));
 }
 
 MappedFile::~MappedFile() { munmap(mapping_, mappingSize_); }
 
 RangeRecords MappedFile::Records(std::uint64_t index) const {
+  tReadName = &name_;
   const char* const data = mapping_ + skipped_;
   const char* const fileEnd = data + size_;
   const char* const rangeStart = data + index * rangeSize_;
@@ -66,6 +91,7 @@ RangeRecords MappedFile::Records(std::uint64_t index) const {
 }
 
 std::uint64_t MappedFile::CountLineFeeds(std::uint64_t index) const {
+  tReadName = &name_;
   const char* const data = mapping_ + skipped_;
   const char* const rangeStart = data + index * rangeSize_;
   const char* const rangeEnd = data + std::min(size_, (index + 1) * rangeSize_);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace distbearing::cli {
@@ -25,9 +26,10 @@ struct RangeRecords {
 class MappedFile {
  public:
   // None when the bytes cannot be mapped. A file that shrinks while mapped
-  // ends the process with exit status kExitIoFailure and one message.
-  static std::unique_ptr<MappedFile> Map(int fd, std::uint64_t start, std::uint64_t size,
-                                         std::uint64_t rangeSize);
+  // ends the process with exit status kExitIoFailure and one message naming
+  // it by `name` (as ExitOnReadFailure does).
+  static std::unique_ptr<MappedFile> Map(int fd, std::string_view name, std::uint64_t start,
+                                         std::uint64_t size, std::uint64_t rangeSize);
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile();
@@ -46,14 +48,16 @@ class MappedFile {
   void Release(std::uint64_t index) const;
 
  private:
-  MappedFile(char* mapping, std::size_t mappingSize, std::size_t skipped, std::uint64_t size,
-             std::uint64_t rangeSize)
-      : mapping_(mapping),
+  MappedFile(std::string_view name, char* mapping, std::size_t mappingSize, std::size_t skipped,
+             std::uint64_t size, std::uint64_t rangeSize)
+      : name_(name),
+        mapping_(mapping),
         mappingSize_(mappingSize),
         skipped_(skipped),
         size_(size),
         rangeSize_(rangeSize) {}
 
+  const std::string name_;
   char* const mapping_;  // from the page holding the file's first byte
   const std::size_t mappingSize_;
   const std::size_t skipped_;  // bytes of that page before the first byte

@@ -15,6 +15,11 @@ void ExitOnIoFailure(const char* action, int error) {
   ExitWithMessage(message);
 }
 
+void ExitOnReadFailure(std::string_view name, int error) {
+  if (name.empty()) ExitOnIoFailure("read the input", error);
+  ExitOnIoFailure(("read '" + std::string(name) + "'").c_str(), error);
+}
+
 void ExitWithMessage(std::string_view message) {
   static std::atomic_flag reported = ATOMIC_FLAG_INIT;
   if (reported.test_and_set()) {

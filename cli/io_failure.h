@@ -13,6 +13,10 @@ inline constexpr int kExitIoFailure = 2;
 // is left to flush, since every output goes straight to write(2).
 [[noreturn]] void ExitOnIoFailure(const char* action, int error);
 
+// The same for input `name` that cannot be read: "cannot read 'NAME'", or
+// "cannot read the input" for standard input alone (an empty name).
+[[noreturn]] void ExitOnReadFailure(std::string_view name, int error);
+
 // Ends the process with exit status kExitIoFailure after writing `message`
 // to standard error: only the first thread to get here writes, so a fault
 // that several threads meet at once is reported once. Safe in a signal

@@ -14,8 +14,10 @@
 
 namespace distbearing::cli {
 
-LineChunkReader::LineChunkReader(int fd, const RecordProcessor& processor, std::size_t chunkSize)
+LineChunkReader::LineChunkReader(int fd, std::string_view name, const RecordProcessor& processor,
+                                 std::size_t chunkSize)
     : fd_(fd),
+      name_(name),
       processor_(processor),
       everyLfEndsRecord_(processor.EveryLfEndsRecord()),
       chunkSize_(chunkSize) {
@@ -28,7 +30,7 @@ std::size_t LineChunkReader::Read(ByteBuffer& bytes, std::size_t filled) {
   for (;;) {
     const ssize_t got = read(fd_, bytes.data() + filled, asked);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) ExitOnIoFailure("read the input", errno);
+    if (errno != EINTR) ExitOnReadFailure(name_, errno);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "cli/byte_buffer.h"
 #include "cli/chunk_size.h"
@@ -20,7 +21,9 @@ class LineChunkReader {
  public:
   // `chunkSize` is the most one read asks for (smaller in tests, to cut
   // small inputs into many chunks).
-  LineChunkReader(int fd, const RecordProcessor& processor, std::size_t chunkSize = kChunkSize);
+  // `name` for the message of a read error; empty for standard input alone.
+  LineChunkReader(int fd, std::string_view name, const RecordProcessor& processor,
+                  std::size_t chunkSize = kChunkSize);
 
   // Fills the start of `bytes` with the next chunk: the partial record left
   // by the previous call and what the next reads give. Returns its length,
@@ -37,6 +40,7 @@ class LineChunkReader {
   bool MoreAtOnce() const;
 
   const int fd_;
+  const std::string_view name_;
   const RecordProcessor& processor_;
   const bool everyLfEndsRecord_;
   const std::size_t chunkSize_;

@@ -89,7 +89,7 @@ class Pipeline {
       // /proc do), and one that cannot be mapped can still be read.
       if (processor_.EveryLfEndsRecord() && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
           (position = lseek(fd, 0, SEEK_CUR)) >= 0 && status.st_size > position &&
-          (file = MappedFile::Map(fd, static_cast<std::uint64_t>(position),
+          (file = MappedFile::Map(fd, inputs_[i].name, static_cast<std::uint64_t>(position),
                                   static_cast<std::uint64_t>(status.st_size - position),
                                   chunkSize_))) {
         std::uint64_t lineFeeds = 0;
@@ -103,7 +103,7 @@ class Pipeline {
         lseek(fd, status.st_size, SEEK_SET);
         files_.push_back(std::move(file));  // unmapped once the run is done
       } else {
-        LineChunkReader reader(fd, processor_, chunkSize_);
+        LineChunkReader reader(fd, inputs_[i].name, processor_, chunkSize_);
         std::uint64_t lineFeeds = 0;
         for (bool first = true;; first = false) {
           Slot& slot = Take();

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/chunk_size.h"
+#include "cli/csv_fields.h"
+#include "cli/record_format.h"
+#include "cli/record_processors.h"
 #include "tests/cli/batch_test_files.h"
 #include "tests/cli/echo_processors.h"
 
@@ -19,7 +23,7 @@ std::vector<std::string> ChunksOf(const std::string& input, const RecordProcesso
                                   std::size_t piece = 0) {
   std::vector<std::string> chunks;
   const auto readAll = [&](int fd) {
-    LineChunkReader reader(fd, processor);
+    LineChunkReader reader(fd, "", processor);
     ByteBuffer bytes;
     for (std::size_t length; (length = reader.Next(bytes)) > 0;)
       chunks.emplace_back(bytes.data(), length);
@@ -117,6 +121,42 @@ TEST(LineChunkReader, ARecordLongerThanAChunkGrowsItsChunk) {
         EXPECT_TRUE(holdsLongLine) << input.size();
       }
     }
+  }
+}
+
+// In csv a chunk ends only where a record does: never inside quotes, however
+// many line breaks they hold, nor inside a record longer than a read.
+TEST(LineChunkReader, CsvChunksEndWhereRecordsEnd) {
+  RecordFormat format;
+  format.format = Format::kCsv;
+  format.fieldSeparator = ',';
+  const std::unique_ptr<RecordProcessor> csv = MakeRecordProcessor(format);
+  std::string input;
+  for (int i = 0; input.size() < 5 * kChunkSize; ++i) {
+    input += std::to_string(i) + ",\"" + std::string(i % 53, '\n') + "a,\"\"b\"," +
+             std::string(i % 3 == 0 ? 70000 : 1, 'x') + "\r\n";
+  }
+  input += "\"last, unclosed\n";
+  for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
+    const std::vector<std::string> chunks = ChunksOf(input, *csv, piece);
+    EXPECT_GE(chunks.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      // The chunk is whole records: scanning it from its start takes it all
+      // in, unless it is the last (whose record is unclosed).
+      std::size_t whole = 0;
+      while (whole < chunks[i].size()) {
+        const std::size_t length =
+            ScanCsvRecord(std::string_view(chunks[i]).substr(whole), ',', false);
+        if (length == std::string_view::npos) break;
+        whole += length;
+      }
+      if (i + 1 < chunks.size()) {
+        EXPECT_EQ(whole, chunks[i].size()) << "chunk " << i;
+      }
+      joined += chunks[i];
+    }
+    EXPECT_TRUE(joined == input);
   }
 }
 
