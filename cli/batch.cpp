@@ -1,11 +1,11 @@
 #include "cli/batch.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "cli/byte_buffer.h"
 #include "cli/line_chunk_reader.h"
+#include "cli/line_feed_count.h"
 #include "cli/output_file.h"
 #include "cli/parallel_batch.h"
 #include "cli/pipe_size.h"
@@ -30,8 +30,7 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
       allSucceeded &=
           processor.Append({records, lineFeedsBefore + 1, startsInput, i, inputs[i].name}, output);
       WriteAll(out, output);
-      lineFeedsBefore +=
-          static_cast<std::uint64_t>(std::count(records.begin(), records.end(), '\n'));
+      lineFeedsBefore += CountLineFeeds(records);
     }
   }
   return allSucceeded;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/io_failure.h"
+#include "cli/line_feed_count.h"
 
 namespace distbearing::cli {
 namespace {
@@ -95,7 +96,8 @@ std::uint64_t MappedFile::CountLineFeeds(std::uint64_t index) const {
   const char* const data = mapping_ + skipped_;
   const char* const rangeStart = data + index * rangeSize_;
   const char* const rangeEnd = data + std::min(size_, (index + 1) * rangeSize_);
-  return static_cast<std::uint64_t>(std::count(rangeStart, rangeEnd, '\n'));
+  return cli::CountLineFeeds(
+      std::string_view(rangeStart, static_cast<std::size_t>(rangeEnd - rangeStart)));
 }
 
 void MappedFile::Release(std::uint64_t index) const {

@@ -16,6 +16,7 @@
 #include "cli/chunk_size.h"
 #include "cli/file_range_reader.h"
 #include "cli/line_chunk_reader.h"
+#include "cli/line_feed_count.h"
 #include "cli/output_file.h"
 
 namespace distbearing::cli {
@@ -110,8 +111,7 @@ class Pipeline {
           const std::size_t length = reader.Next(slot.input);
           if (length == 0) break;
           slot.task = {Task::Kind::kRecords, i, lineFeeds, first, length, {}, 0};
-          lineFeeds += static_cast<std::uint64_t>(
-              std::count(slot.input.data(), slot.input.data() + length, '\n'));
+          lineFeeds += CountLineFeeds(std::string_view(slot.input.data(), length));
           Hand();
         }
       }
