@@ -1,26 +1,37 @@
 #include "cli/batch.h"
 
+#include <cstdint>
 #include <string>
 
-#include "cli/batch_lines.h"
+#include "cli/byte_buffer.h"
 #include "cli/line_chunk_reader.h"
+#include "cli/line_feed_count.h"
 #include "cli/output_file.h"
 #include "cli/parallel_batch.h"
+#include "cli/pipe_size.h"
 
 namespace distbearing::cli {
 
-bool RunBatch(int in, int out, std::string_view separator, unsigned jobs) {
-  if (jobs > 1) return RunParallelBatch(in, out, separator, jobs);
+bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor& processor,
+              unsigned jobs) {
+  WidenPipe(out);
+  if (jobs > 1) return RunParallelBatch(inputs, out, processor, jobs);
 
-  LineChunkReader reader(in);
-  LineChunk chunk;
+  ByteBuffer bytes;
   std::string output;
   bool allSucceeded = true;
-  while (reader.Next(chunk)) {
-    output.clear();
-    allSucceeded &= AppendResultLines(std::string_view(chunk.bytes.data(), chunk.size),
-                                      chunk.firstLineNumber, separator, output);
-    WriteAll(out, output);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    LineChunkReader reader(inputs[i].fd, inputs[i].name, processor);
+    std::uint64_t lineFeedsBefore = 0;
+    bool startsInput = true;
+    for (std::size_t length; (length = reader.Next(bytes)) > 0; startsInput = false) {
+      const std::string_view records(bytes.data(), length);
+      output.clear();
+      allSucceeded &=
+          processor.Append({records, lineFeedsBefore + 1, startsInput, i, inputs[i].name}, output);
+      WriteAll(out, output);
+      lineFeedsBefore += CountLineFeeds(records);
+    }
   }
   return allSucceeded;
 }

@@ -1,11 +1,18 @@
 #include "cli/batch_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "calculator/calculate.h"
+#include "calculator/convert_error.h"
 #include "calculator/float_to_text.h"
+#include "calculator/text_to_float.h"
+#include "cli/csv_fields.h"
+#include "cli/range_error.h"
+#include "cli/record_text.h"
 #include "geodesy/float_error.h"
 
 namespace distbearing::cli {
@@ -14,131 +21,212 @@ namespace {
 constexpr char kTab = '\t';
 constexpr char kNewline = '\n';
 constexpr char kCarriageReturn = '\r';
-constexpr std::string_view kErrorTag = "error\t";
+constexpr char kQuote = '"';
+constexpr std::string_view kErrorTag = "error";
+constexpr std::string_view kNoSuffix = "";  // not a null view: it is copied with memcpy
 
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
-// DISTANCE km<TAB>BEARING deg<LF>, formatted in place at the end of `out`:
-// once `out` has grown to its working size this allocates nothing.
-void AppendResults(const geodesy::DistanceAndBearing& result, std::string_view separator,
+// How output records are written, worked out once per run of records.
+struct OutputStyle {
+  explicit OutputStyle(const RecordFormat& format)
+      : csv(format.format == Format::kCsv),
+        separator(csv ? format.fieldSeparator : kTab),
+        decimalSeparator(format.decimalSeparator),
+        distanceSuffix(format.units ? calculator::kDistanceSuffix : kNoSuffix),
+        bearingSuffix(format.units ? calculator::kBearingSuffix : kNoSuffix),
+        // Numbers hold digits, "-", "E" and the decimal symbol, none of
+        // which a field separator may be; only a letter of the units can
+        // need quotes.
+        quoteResults(csv && format.units &&
+                     (distanceSuffix.find(separator) != std::string_view::npos ||
+                      bearingSuffix.find(separator) != std::string_view::npos)) {}
+
+  bool csv;
+  char separator;
+  std::string_view decimalSeparator;
+  std::string_view distanceSuffix;
+  std::string_view bearingSuffix;
+  bool quoteResults;
+
+  // One field of text, quoted in csv where it needs it.
+  void AppendField(std::string_view value, bool first, std::string& out) const {
+    if (csv) {
+      AppendCsvField(value, separator, first, out);
+    } else {
+      out.append(value);
+    }
+  }
+};
+
+// DISTANCE<S>BEARING<LF>, formatted in place at the end of `out`: once
+// `out` has grown to its working size this allocates nothing.
+void AppendResults(const geodesy::DistanceAndBearing& result, const OutputStyle& style,
                    std::string& out) {
-  const std::size_t numberRoom = calculator::kMaxFloatTextLength + separator.size();
-  const std::size_t room = 2 * numberRoom + calculator::kDistanceSuffix.size() +
-                           calculator::kBearingSuffix.size() + 2;
+  const std::size_t numberRoom = calculator::kMaxFloatTextLength + style.decimalSeparator.size();
+  const std::size_t room =
+      2 * numberRoom + style.distanceSuffix.size() + style.bearingSuffix.size() + 6;
   const std::size_t start = out.size();
   out.resize(start + room);
   char* p = out.data() + start;
-  p = Put(calculator::WriteFloat(p, result.distance, separator), calculator::kDistanceSuffix);
-  *p++ = kTab;
-  p = Put(calculator::WriteFloat(p, result.bearing, separator), calculator::kBearingSuffix);
+  if (style.quoteResults) *p++ = kQuote;
+  p = Put(calculator::WriteFloat(p, result.distance, style.decimalSeparator), style.distanceSuffix);
+  if (style.quoteResults) *p++ = kQuote;
+  *p++ = style.separator;
+  if (style.quoteResults) *p++ = kQuote;
+  p = Put(calculator::WriteFloat(p, result.bearing, style.decimalSeparator), style.bearingSuffix);
+  if (style.quoteResults) *p++ = kQuote;
   *p++ = kNewline;
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-void AppendError(std::string_view className, std::string_view message, std::string& out) {
-  out.append(kErrorTag).append(className).append(1, kTab).append(message).append(1, kNewline);
+// error<S>CLASS<S>MESSAGE<LF>, after whatever `out` holds of the record.
+void AppendError(std::string_view className, std::string_view message, bool first,
+                 const OutputStyle& style, std::string& out) {
+  style.AppendField(kErrorTag, first, out);
+  out.push_back(style.separator);
+  style.AppendField(className, false, out);
+  out.push_back(style.separator);
+  style.AppendField(message, false, out);
+  out.push_back(kNewline);
 }
 
-void AppendFieldCountError(std::uint64_t lineNumber, std::size_t found, std::string& out) {
-  char number[24];
-  std::string message = "line ";
-  message.append(number, std::to_chars(number, number + sizeof number, lineNumber).ptr);
-  message.append(": expected 4 TAB-separated fields, found ");
-  message.append(number, std::to_chars(number, number + sizeof number, found).ptr);
-  AppendError(kFieldCountClass, message, out);
+void AppendNumber(std::uint64_t number, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// Reads the coordinates of one line (without its LF). A line that fails,
-// by its field count or a text that does not convert, has its error line
-// appended to `errorOut` instead.
-bool ReadCoordinates(std::string_view line, std::uint64_t lineNumber, std::string_view separator,
-                     calculator::Coordinates& coordinates, std::string& errorOut) {
-  if (line.ends_with(kCarriageReturn)) line.remove_suffix(1);
-  LineFields fields;
-  const std::size_t found = SplitFields(line, fields);
-  if (found != kFieldCount) {
-    AppendFieldCountError(lineNumber, found, errorOut);
-    return false;
+// "line N: expected 4 TAB-separated fields, found M", the place as
+// "NAME:N:" when the input has a name.
+std::string FieldCountMessage(const RecordFormat& format, std::string_view inputName,
+                              std::uint64_t lineNumber, std::size_t needed, std::size_t found) {
+  std::string message;
+  if (inputName.empty()) {
+    message = "line ";
+  } else {
+    message.append(inputName).push_back(':');
   }
-  try {
-    coordinates = calculator::ConvertTexts({fields[0], fields[1], fields[2], fields[3]}, separator);
-    return true;
-  } catch (const Error& error) {
-    AppendError(error.ClassName(), error.Message(), errorOut);
-    return false;
+  AppendNumber(lineNumber, message);
+  message.append(": expected ");
+  if (format.extraFields) message.append("at least ");
+  AppendNumber(needed, message);
+  switch (format.format) {
+    case Format::kTsv:
+      message.append(" TAB-separated fields");
+      break;
+    case Format::kWords:
+      message.append(" space-separated fields");
+      break;
+    case Format::kCsv:
+      message.append(" CSV fields");
+      break;
+  }
+  message.append(", found ");
+  AppendNumber(found, message);
+  return message;
+}
+
+// The fields of a line record: tsv, words, or csv without quotes.
+void SplitRecord(std::string_view record, const RecordFormat& format,
+                 std::vector<std::string_view>& fields) {
+  if (format.format == Format::kWords) {
+    SplitWordFields(record, fields);
+  } else {
+    SplitFieldsAt(record, format.fieldSeparator, fields);
   }
 }
 
-// The output line of one pair computed on its own.
-bool AppendComputedLine(const calculator::Coordinates& c, std::string_view separator,
-                        geodesy::DistanceAndBearing (*compute)(double, double, double, double),
-                        std::string& out) {
-  try {
-    AppendResults(compute(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat), separator, out);
-    return true;
-  } catch (const Error& error) {
-    AppendError(error.ClassName(), error.Message(), out);
-    return false;
-  }
-}
-
-// Up to kLaneCount consecutive lines, read and held until the group is
-// computed and its output lines appended in order.
-class LineGroup {
+// Up to kLaneCount consecutive records, read and held until the group is
+// computed and its output records appended in order.
+class RecordGroup {
  public:
-  LineGroup(std::string_view separator, const BatchComputation& computation)
-      : separator_(separator), computation_(computation) {}
+  RecordGroup(const RecordFormat& format, const LocaleNote* note,
+              const BatchComputation& computation)
+      : format_(format), style_(format), note_(note), computation_(computation) {
+    needed_ = kCoordinateCount;
+    if (format.extraFields)
+      needed_ = 1 + *std::max_element(format.columns.begin(), format.columns.end());
+  }
 
   bool Full() const { return size_ == math::kLaneCount; }
   bool AllSucceeded() const { return allSucceeded_; }
 
-  void Add(std::string_view line, std::uint64_t lineNumber) {
+  // Adds a record given as its fields; `record` is its text without the
+  // line end, which under --keep-input is written as it is when `verbatim`
+  // (it then reads back as the same fields).
+  void Add(std::string_view record, const std::vector<std::string_view>& fields, bool verbatim,
+           std::string_view inputName, std::uint64_t lineNumber) {
     Entry& entry = entries_[size_++];
-    entry.errorLine.clear();
-    entry.converted =
-        ReadCoordinates(line, lineNumber, separator_, entry.coordinates, entry.errorLine);
-    allSucceeded_ &= entry.converted;
+    entry.text.clear();
+    entry.converted = false;
+    if (format_.keepInput)
+      AppendInputFields(verbatim ? record : std::string_view(), fields, verbatim, entry.text);
+    const std::size_t found = fields.size();
+    if (found < needed_ || (!format_.extraFields && found != needed_)) {
+      Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
+           entry);
+      return;
+    }
+    try {
+      double values[kCoordinateCount];
+      for (std::size_t i = 0; i < kCoordinateCount; ++i)
+        values[i] = Convert(fields[format_.columns[i]], i);
+      entry.coordinates = {values[0], values[1], values[2], values[3]};
+      entry.converted = true;
+    } catch (const Error& error) {
+      Fail(error.ClassName(), error.Message(), entry);
+    }
   }
 
-  // Computes the lines that converted, appends the output line of every
-  // line of the group in order and empties the group.
+  // Adds a record copied as it is: `bytes` is its whole output.
+  void AddCopy(std::string_view bytes) {
+    Entry& entry = entries_[size_++];
+    entry.converted = false;
+    entry.text.assign(bytes);
+    if (!bytes.ends_with(kNewline)) entry.text.push_back(kNewline);
+  }
+
+  // Computes the records that converted, appends the output record of
+  // every record of the group in order and empties the group.
   void AppendTo(std::string& out) {
     const Entry* first = nullptr;
     for (std::size_t i = 0; i < size_ && first == nullptr; ++i)
       if (entries_[i].converted) first = &entries_[i];
     if (first == nullptr) {
-      for (std::size_t i = 0; i < size_; ++i) out.append(entries_[i].errorLine);
+      for (std::size_t i = 0; i < size_; ++i) out.append(entries_[i].text);
       size_ = 0;
       return;
     }
-    // Lanes without a converted line of their own repeat the first one.
-    math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
-    for (std::size_t i = 0; i < math::kLaneCount; ++i) {
-      const calculator::Coordinates& c =
-          i < size_ && entries_[i].converted ? entries_[i].coordinates : first->coordinates;
-      homeLong[i] = c.HomeLong;
-      homeLat[i] = c.HomeLat;
-      remoteLong[i] = c.RemoteLong;
-      remoteLat[i] = c.RemoteLat;
-    }
     geodesy::DistanceAndBearingLanes results;
-    bool computed = true;
-    try {
-      results = computation_.lanes(homeLong, homeLat, remoteLong, remoteLat);
-    } catch (const Error&) {
-      computed = false;
+    bool computed = computation_.lanes != nullptr;
+    if (computed) {
+      // Lanes without a converted record of their own repeat the first one.
+      math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+      for (std::size_t i = 0; i < math::kLaneCount; ++i) {
+        const calculator::Coordinates& c =
+            i < size_ && entries_[i].converted ? entries_[i].coordinates : first->coordinates;
+        homeLong[i] = c.HomeLong;
+        homeLat[i] = c.HomeLat;
+        remoteLong[i] = c.RemoteLong;
+        remoteLat[i] = c.RemoteLat;
+      }
+      try {
+        results = computation_.lanes(homeLong, homeLat, remoteLong, remoteLat);
+      } catch (const Error&) {
+        computed = false;
+      }
     }
     for (std::size_t i = 0; i < size_; ++i) {
       const Entry& entry = entries_[i];
-      if (!entry.converted) {
-        out.append(entry.errorLine);
-      } else if (computed) {
-        AppendResults({results.distance[i], results.bearing[i]}, separator_, out);
+      out.append(entry.text);
+      if (!entry.converted) continue;
+      if (computed) {
+        AppendResults({results.distance[i], results.bearing[i]}, style_, out);
       } else {
-        allSucceeded_ &= AppendComputedLine(entry.coordinates, separator_, computation_.one, out);
+        AppendComputed(entry.coordinates, out);
       }
     }
     size_ = 0;
@@ -148,61 +236,208 @@ class LineGroup {
   struct Entry {
     bool converted = false;
     calculator::Coordinates coordinates{};
-    std::string errorLine;  // the output line of a line that did not convert
+    // The output record of a record that did not convert; the input's
+    // fields (under --keep-input) of one that did.
+    std::string text;
   };
 
-  const std::string_view separator_;
+  void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
+                         bool verbatim, std::string& out) const {
+    if (verbatim) {
+      out.append(record);
+    } else {
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out.push_back(style_.separator);
+        style_.AppendField(fields[i], i == 0, out);
+      }
+    }
+    out.push_back(style_.separator);
+  }
+
+  // The text of coordinate `index` (0 to 3: home longitude, home latitude,
+  // remote longitude, remote latitude) as a double.
+  double Convert(std::string_view text, std::size_t index) const {
+    double value;
+    try {
+      value = calculator::TextToFloat(text, format_.decimalSeparator);
+    } catch (const EConvertError&) {
+      if (note_ != nullptr) note_->Consider(text);
+      throw;
+    }
+    if (format_.checkRanges) {
+      const bool latitude = index % 2 == 1;
+      if (std::fabs(value) > (latitude ? kMaxLatitude : kMaxLongitude))
+        throw ERangeError(text, latitude);
+    }
+    return value;
+  }
+
+  void Fail(std::string_view className, std::string_view message, Entry& entry) {
+    AppendError(className, message, !format_.keepInput, style_, entry.text);
+    allSucceeded_ = false;
+  }
+
+  // The output of one pair computed on its own.
+  void AppendComputed(const calculator::Coordinates& c, std::string& out) {
+    try {
+      AppendResults(computation_.one(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat), style_,
+                    out);
+    } catch (const Error& error) {
+      AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
+      allSucceeded_ = false;
+    }
+  }
+
+  const RecordFormat& format_;
+  const OutputStyle style_;
+  const LocaleNote* note_;
   const BatchComputation& computation_;
+  std::size_t needed_;
   std::array<Entry, math::kLaneCount> entries_;
   std::size_t size_ = 0;
   bool allSucceeded_ = true;
 };
 
+// The output header: the input's header fields under --keep-input, then
+// the names of the two results.
+void AppendHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
+                  std::string& out) {
+  const OutputStyle style(format);
+  bool first = true;
+  if (format.keepInput && !fields.empty()) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out.push_back(style.separator);
+      style.AppendField(fields[i], i == 0, out);
+    }
+    out.push_back(style.separator);
+    first = false;
+  }
+  style.AppendField(kDistanceHeader, first, out);
+  out.push_back(style.separator);
+  style.AppendField(kBearingHeader, false, out);
+  out.push_back(kNewline);
+}
+
 }  // namespace
 
-std::size_t SplitFields(std::string_view line, LineFields& fields) {
-  std::size_t count = 0;
+void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields) {
+  fields.clear();
   for (;;) {
-    const std::size_t tab = line.find(kTab);
-    if (count == kFieldCount) {
-      // Past the fourth field only the count matters.
-      return count + static_cast<std::size_t>(std::count(line.begin(), line.end(), kTab)) + 1;
-    }
-    fields[count++] = line.substr(0, tab);
-    if (tab == std::string_view::npos) return count;
-    line.remove_prefix(tab + 1);
+    const std::size_t at = record.find(separator);
+    fields.push_back(record.substr(0, at));
+    if (at == std::string_view::npos) return;
+    record.remove_prefix(at + 1);
+  }
+}
+
+void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields) {
+  SplitFieldsAt(record, kTab, fields);
+}
+
+void SplitWordFields(std::string_view record, std::vector<std::string_view>& fields) {
+  fields.clear();
+  constexpr std::string_view kBlanks = " \t";
+  for (std::size_t start = record.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+    const std::size_t end = record.find_first_of(kBlanks, start);
+    fields.push_back(record.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = record.find_first_not_of(kBlanks, end);
   }
 }
 
 const BatchComputation kGreatEllipse = {
     static_cast<geodesy::DistanceAndBearingLanes (*)(
-        const math::Lanes<double>&, const math::Lanes<double>&,
-        const math::Lanes<double>&, const math::Lanes<double>&)>(
-        geodesy::CalcDistAndBearing),
+        const math::Lanes<double>&, const math::Lanes<double>&, const math::Lanes<double>&,
+        const math::Lanes<double>&)>(geodesy::CalcDistAndBearing),
     static_cast<geodesy::DistanceAndBearing (*)(double, double, double, double)>(
         geodesy::CalcDistAndBearing)};
 
-bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
-                      std::string_view separator, std::string& out) {
-  calculator::Coordinates coordinates;
-  if (!ReadCoordinates(line, lineNumber, separator, coordinates, out)) return false;
-  return AppendComputedLine(coordinates, separator, kGreatEllipse.one, out);
+bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
+                         const RecordFormat& format, const LocaleNote* note, std::string& out,
+                         const BatchComputation& computation) {
+  RecordGroup group(format, note, computation);
+  std::vector<std::string_view> fields;
+  CsvFields csvFields;
+  const bool csv = format.format == Format::kCsv;
+  std::uint64_t lineNumber = place.firstLineNumber;
+  bool headerDue = format.header && place.startsInput;
+  while (!records.empty()) {
+    // The record without its line end and the CR before it, and its bytes
+    // as the input has them.
+    std::string_view record, bytes;
+    const std::vector<std::string_view>* recordFields = &fields;
+    const std::size_t end = records.find(kNewline);
+    if (csv && records.substr(0, end).find(kQuote) != std::string_view::npos) {
+      const std::size_t length = ScanCsvRecord(records, format.fieldSeparator, true, &csvFields);
+      bytes = records.substr(0, length);
+      records.remove_prefix(length);
+      record = bytes.ends_with(kNewline) ? bytes.substr(0, bytes.size() - 1) : bytes;
+      if (record.ends_with(kCarriageReturn)) record.remove_suffix(1);
+      recordFields = &csvFields.values;
+    } else {
+      // A line, and in csv one without quotes: its fields are what lies
+      // between the separators.
+      bytes = records.substr(0, end == std::string_view::npos ? records.size() : end + 1);
+      records.remove_prefix(bytes.size());
+      record = bytes.substr(0, end);
+      if (record.ends_with(kCarriageReturn)) record.remove_suffix(1);
+    }
+    const std::uint64_t recordLine = lineNumber;
+    lineNumber += recordFields == &csvFields.values
+                      ? static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), kNewline))
+                      : 1;
+
+    if (headerDue) {
+      headerDue = false;
+      if (place.firstInput) {
+        if (recordFields == &fields) SplitRecord(record, format, fields);
+        // A header that looks like a comment ("# lon,lat,...") still has
+        // fields, quotes and all, up to the end of its line.
+        if (recordFields->empty() && csv)
+          ScanCsvRecord(bytes, format.fieldSeparator, true, &csvFields, false);
+        AppendHeader(*recordFields, format, out);
+      }
+      continue;
+    }
+    if (IsPassThrough(record)) {
+      group.AddCopy(bytes);
+    } else {
+      if (recordFields == &fields) SplitRecord(record, format, fields);
+      // The record's text is its fields as written in tsv always, and in
+      // csv when its quotes are regular and it holds no CR (not being a
+      // comment, its first field cannot look like one either).
+      const bool verbatim =
+          format.format == Format::kTsv || (csv && (recordFields == &fields || csvFields.regular) &&
+                                            record.find(kCarriageReturn) == std::string_view::npos);
+      group.Add(record, *recordFields, verbatim, place.inputName, recordLine);
+    }
+    if (group.Full()) group.AppendTo(out);
+  }
+  group.AppendTo(out);
+  return group.AllSucceeded();
 }
 
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,
                        std::string_view separator, std::string& out,
                        const BatchComputation& computation) {
-  LineGroup group(separator, computation);
-  std::uint64_t lineNumber = firstLineNumber;
-  while (!lines.empty()) {
-    const std::size_t end = lines.find(kNewline);
-    group.Add(lines.substr(0, end), lineNumber++);
-    if (group.Full()) group.AppendTo(out);
-    if (end == std::string_view::npos) break;
-    lines.remove_prefix(end + 1);
+  RecordFormat format;
+  format.decimalSeparator = std::string(separator);
+  RecordPlace place;
+  place.firstLineNumber = firstLineNumber;
+  return AppendOutputRecords(lines, place, format, nullptr, out, computation);
+}
+
+bool AppendResultLine(std::string_view line, std::uint64_t lineNumber, std::string_view separator,
+                      std::string& out) {
+  RecordFormat format;
+  format.decimalSeparator = std::string(separator);
+  RecordPlace place;
+  place.firstLineNumber = lineNumber;
+  if (line.empty()) {
+    out.push_back(kNewline);  // a blank line, which a run of records without it would not hold
+    return true;
   }
-  group.AppendTo(out);
-  return group.AllSucceeded();
+  return AppendOutputRecords(line, place, format, nullptr, out, {nullptr, kGreatEllipse.one});
 }
 
 }  // namespace distbearing::cli

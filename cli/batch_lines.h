@@ -1,38 +1,31 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/locale_note.h"
+#include "cli/record_format.h"
 #include "geodesy/great_ellipse.h"
 
 namespace distbearing::cli {
 
-// The fields of one batch line: home longitude, home latitude, remote
-// longitude, remote latitude.
-inline constexpr std::size_t kFieldCount = 4;
-using LineFields = std::array<std::string_view, kFieldCount>;
+// Splits a record (without its line end) at every `separator` into `fields`
+// (views into `record`): tsv's TABs, and csv without quotes.
+void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields);
 
-// Class name of the error line for a line without exactly four fields.
-inline constexpr std::string_view kFieldCountClass = "EFieldCount";
+// The same at TABs.
+void SplitTabFields(std::string_view record, std::vector<std::string_view>& fields);
 
-// Splits `line` at its TABs. Returns the number of fields found; the first
-// kFieldCount of them are stored in `fields` (views into `line`).
-std::size_t SplitFields(std::string_view line, LineFields& fields);
+// Splits a words record at its runs of spaces and TABs, leading and
+// trailing ones ignored.
+void SplitWordFields(std::string_view record, std::vector<std::string_view>& fields);
 
-// Appends the output line for one input line (without its LF; a trailing CR
-// is dropped here), numbered `lineNumber` from 1:
-//   DISTANCE<TAB>BEARING            the two result texts
-//   error<TAB>CLASS<TAB>MESSAGE     the error's class and its own message
-// Returns whether the line succeeded.
-bool AppendResultLine(std::string_view line, std::uint64_t lineNumber,
-                      std::string_view separator, std::string& out);
-
-// The computation behind the output lines: kLaneCount pairs at once, and one
-// pair, for each line of a group whose lane computation raised. Both raise
-// the arithmetic faults as errors.
+// The computation behind the output records: kLaneCount pairs at once
+// (null: every pair on its own), and one pair, for each record of a group
+// whose lane computation raised. Both raise the arithmetic faults as errors.
 struct BatchComputation {
   geodesy::DistanceAndBearingLanes (*lanes)(const math::Lanes<double>& HomeLong,
                                             const math::Lanes<double>& HomeLat,
@@ -45,15 +38,42 @@ struct BatchComputation {
 // geodesy::CalcDistAndBearing, for lanes and for one pair.
 extern const BatchComputation kGreatEllipse;
 
-// Appends the output lines of `lines`, whole lines that each end in LF except
-// perhaps the last, the first of them numbered `firstLineNumber`: the same
-// bytes as AppendResultLine for each line in turn. The lines are computed in
-// groups of kLaneCount: the lines of a group that convert go through one
-// lane computation; if that raises, each of them is computed on its own, so
-// that each gets its own result or error. Returns whether every line
-// succeeded.
+// Where a run of records lies in its input.
+struct RecordPlace {
+  std::uint64_t firstLineNumber = 1;  // the line, from 1, on which the first record starts
+  std::string_view inputName;         // empty: messages say "line N" rather than "NAME:N"
+  bool startsInput = true;            // the first record is its input's first
+  bool firstInput = true;             // the input is the first of the run
+};
+
+// Appends the output records of `records`, whole records of `format` (in
+// tsv and words each ends in LF, a CR before it dropped, except perhaps the
+// last). One output record for each input record, in order:
+//   DISTANCE<S>BEARING            the two result texts (" km", " deg" unless
+//                                 --no-units)
+//   error<S>CLASS<S>MESSAGE       the error's class and its own message
+//   the record itself             a comment or a blank line, unchanged
+// with the input's fields before them under --keep-input; <S> is the csv
+// field separator, else TAB, and csv fields are quoted where they need it.
+// A header record (the first of an input, under --header) gives the output
+// header for the first input and nothing for the others. The records are
+// computed in groups of kLaneCount: the records of a group that convert go
+// through one lane computation; if that raises, each of them is computed
+// on its own, so that each gets its own result or error. `note`, when
+// given, hears of every text that fails to convert. Returns whether every
+// computed record succeeded.
+bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
+                         const RecordFormat& format, const LocaleNote* note, std::string& out,
+                         const BatchComputation& computation = kGreatEllipse);
+
+// The tsv records of standard input alone, with the decimal symbol
+// `separator` and no other option.
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,
                        std::string_view separator, std::string& out,
                        const BatchComputation& computation = kGreatEllipse);
+
+// The same for one line, without its LF, computed on its own.
+bool AppendResultLine(std::string_view line, std::uint64_t lineNumber, std::string_view separator,
+                      std::string& out);
 
 }  // namespace distbearing::cli

@@ -1,42 +1,51 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <string>
+#include <string_view>
+
+#include "cli/byte_buffer.h"
+#include "cli/chunk_size.h"
+#include "cli/record_processor.h"
 
 namespace distbearing::cli {
 
-// A piece of the input made of whole lines.
-struct LineChunk {
-  std::vector<char> bytes;        // working storage, reused from chunk to chunk
-  std::size_t size = 0;           // bytes[0, size) hold the lines
-  std::uint64_t firstLineNumber;  // number of the first line, from 1
-};
-
-// Reads a file descriptor with large read(2) calls and hands it out as chunks
-// of whole lines, in order. Every byte is read once and copied at most once
-// more (the partial line at the end of a read moves to the next chunk), and
-// a line of any length (no LF in 100 MB, say) just grows its chunk, so time
-// and memory stay linear in the input.
+// Reads a file descriptor from its current position to its end with read(2)
+// and hands it out in order as chunks of whole records: up to kChunkSize
+// bytes, or what the input holds at the moment (so that lines typed one by
+// one get their results at once), up to its last record end. Where a chunk may end comes from the
+// processor: after its last LF when every LF ends a record, else where WholeRecordsLength says. A
+// record of any length (no LF in 100 MB, say) just grows its chunk, so time and memory stay linear
+// in the input.
 class LineChunkReader {
  public:
-  // Bytes asked of each read(2).
-  static constexpr std::size_t kReadSize = std::size_t{1} << 18;
+  // `chunkSize` is the most one read asks for (smaller in tests, to cut
+  // small inputs into many chunks).
+  // `name` for the message of a read error; empty for standard input alone.
+  LineChunkReader(int fd, std::string_view name, const RecordProcessor& processor,
+                  std::size_t chunkSize = kChunkSize);
 
-  explicit LineChunkReader(int fd) : fd_(fd) {}
-
-  // Fills `chunk` with the partial line left by the previous call and what
-  // the next read gives, reading on until it holds an LF or the input ends:
-  // a chunk ends after its last LF, or at the end of the input for a final
-  // line without one. Returns false, leaving `chunk` empty, at the end of the
-  // input. A read error ends the process (see io_failure.h).
-  bool Next(LineChunk& chunk);
+  // Fills the start of `bytes` with the next chunk: the partial record left
+  // by the previous call and what the next reads give. Returns its length,
+  // 0 at the end of the input. A read error ends the process (see
+  // io_failure.h).
+  std::size_t Next(ByteBuffer& bytes);
 
  private:
-  int fd_;
+  // Reads once into `bytes` after `filled` bytes, growing it when full.
+  // Returns the bytes read, 0 at the end of the input.
+  std::size_t Read(ByteBuffer& bytes, std::size_t filled);
+
+  // Whether a read would return at once (with bytes or at the end).
+  bool MoreAtOnce() const;
+
+  const int fd_;
+  const std::string_view name_;
+  const RecordProcessor& processor_;
+  const bool everyLfEndsRecord_;
+  const std::size_t chunkSize_;
   bool ended_ = false;
-  std::vector<char> carried_;  // the start of a line whose LF is not read yet
-  std::uint64_t nextLineNumber_ = 1;
+  std::string carried_;  // the start of a record whose end is not read yet
 };
 
 }  // namespace distbearing::cli

@@ -1,21 +1,32 @@
 // distbearing-cli: the Calculate command without a window, for one pair of
-// positions given as arguments or for a stream of pairs on standard input.
+// positions given as arguments or for files of pairs.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <exception>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "calculator/calculate.h"
+#include "calculator/convert_error.h"
 #include "calculator/decimal_symbol.h"
 #include "calculator/error_report.h"
+#include "calculator/text_to_float.h"
+#include "cli/available_cores.h"
 #include "cli/batch.h"
+#include "cli/help_text.h"
+#include "cli/io_failure.h"
+#include "cli/locale_note.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "cli/record_processors.h"
 #include "cli/version.h"
 #include "geodesy/float_error.h"
 
@@ -23,46 +34,39 @@ namespace {
 
 using namespace distbearing;
 
-constexpr int kExitUsage = 2;
+constexpr std::string_view kDecimalPoint = ".";
+constexpr std::string_view kStandardInputName = "-";
 
-constexpr std::string_view kUsage =
-    "Usage: distbearing-cli [--decimal-separator C] [--] HOME_LONG HOME_LAT REMOTE_LONG "
-    "REMOTE_LAT\n"
-    "       distbearing-cli --batch [--jobs N] [--decimal-separator C] < PAIRS\n";
+// Reports a command line that does not fit the usage; returns the exit
+// status for it.
+int UsageFailure(std::string_view message) {
+  cli::WriteAll(STDERR_FILENO, "distbearing-cli: " + std::string(message) + "\n" +
+                                   std::string(cli::kUsage) +
+                                   "Try 'distbearing-cli --help' for more.\n");
+  return cli::kExitUsage;
+}
 
-constexpr std::string_view kHelp =
-    "\n"
-    "Great-ellipse distance (km) and initial bearing (degrees clockwise from north)\n"
-    "from a home position to a remote position, longitudes and latitudes in decimal\n"
-    "degrees, on the ellipsoid with radii 6378 km and 6356 km.\n"
-    "\n"
-    "With four coordinates, prints the distance text and the bearing text on two\n"
-    "lines, or the error as CLASS: REPORT on standard error. Each coordinate is read\n"
-    "exactly as given, spaces included; a negative number is a coordinate.\n"
-    "\n"
-    "  --batch                 read standard input, one pair a line: four fields\n"
-    "                          separated by TABs (a trailing CR is dropped); write\n"
-    "                          one line for each: DISTANCE<TAB>BEARING, or\n"
-    "                          error<TAB>CLASS<TAB>MESSAGE\n"
-    "  --jobs N                with --batch: spread the lines over N threads, the\n"
-    "                          output in input order (default: the number of cores)\n"
-    "  --decimal-separator C   read and write numbers with the character C instead of\n"
-    "                          the locale's decimal symbol\n"
-    "  --help                  show this help and exit\n"
-    "  --version               show the version and exit\n"
-    "  --                      take every argument after it as a coordinate\n"
-    "\n"
-    "Exit status: 0 when every calculation succeeded, 1 when one failed, 2 for a\n"
-    "command line that does not fit the usage.\n";
+// The locale's symbol when the note about it may be given, else empty.
+std::string LocaleNoteSymbol(const cli::Options& options, const std::string& separator) {
+  return options.separator || separator == kDecimalPoint ? std::string() : separator;
+}
 
-int RunSingle(const cli::Options& options, std::string_view separator) {
-  const auto& texts = options.coordinates;
+int RunSingle(const cli::Options& options, const std::string& separator) {
+  const auto& texts = options.arguments;
   try {
     const calculator::ResultTexts results =
         calculator::Calculate({texts[0], texts[1], texts[2], texts[3]}, separator);
     cli::WriteAll(STDOUT_FILENO, results.distance + "\n" + results.bearing + "\n");
     return EXIT_SUCCESS;
   } catch (const Error& error) {
+    if (dynamic_cast<const EConvertError*>(&error) != nullptr) {
+      // The first text that does not read is the one reported.
+      const cli::LocaleNote note(LocaleNoteSymbol(options, separator));
+      const auto failed = std::find_if(texts.begin(), texts.end(), [&](std::string_view text) {
+        return !calculator::ReadExtended(text, separator);
+      });
+      if (failed != texts.end()) note.Consider(*failed);
+    }
     const std::string report =
         std::string(error.ClassName()) + ": " + calculator::ErrorReport(error) + "\n";
     cli::WriteAll(STDERR_FILENO, report);
@@ -70,7 +74,43 @@ int RunSingle(const cli::Options& options, std::string_view separator) {
   }
 }
 
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Opens every FILE argument (standard input for none, and for "-") before
+// anything is written. Returns false, after saying which, when one cannot
+// be opened.
+bool OpenInputs(const std::vector<std::string_view>& files, std::vector<cli::BatchInput>& inputs) {
+  if (files.empty()) inputs.push_back({STDIN_FILENO, ""});
+  for (const std::string_view file : files) {
+    const std::string name(file);
+    int fd = STDIN_FILENO;
+    if (file != kStandardInputName) fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    int error = fd < 0 ? errno : 0;
+    if (error == 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+    if (error != 0) {
+      cli::WriteAll(STDERR_FILENO, "distbearing-cli: cannot open '" + name +
+                                       "': " + std::strerror(error) + "\n");
+      return false;
+    }
+    inputs.push_back({fd, name});
+  }
+  return true;
+}
+
+int RunBatch(const cli::Options& options, const std::string& separator) {
+  cli::RecordFormat format;
+  try {
+    format = cli::BatchFormat(options, separator);
+  } catch (const cli::UsageError& error) {
+    return UsageFailure(error.what());
+  }
+  std::vector<cli::BatchInput> inputs;
+  if (!OpenInputs(options.arguments, inputs)) return cli::kExitIoFailure;
+  const std::unique_ptr<cli::RecordProcessor> processor =
+      cli::MakeRecordProcessor(std::move(format), LocaleNoteSymbol(options, separator));
+  const bool allSucceeded =
+      cli::RunBatch(inputs, STDOUT_FILENO, *processor, options.jobs.value_or(cli::AvailableCores()));
+  return allSucceeded ? EXIT_SUCCESS : EXIT_FAILURE;
+}
 
 }  // namespace
 
@@ -79,15 +119,12 @@ int main(int argc, char** argv) {
   try {
     options = cli::ParseOptions(std::span<const char* const>(argv + 1, argv + argc));
   } catch (const cli::UsageError& error) {
-    cli::WriteAll(STDERR_FILENO, std::string("distbearing-cli: ") + error.what() + "\n" +
-                                     std::string(kUsage) +
-                                     "Try 'distbearing-cli --help' for more.\n");
-    return kExitUsage;
+    return UsageFailure(error.what());
   }
 
   switch (options.mode) {
     case cli::Options::Mode::kHelp:
-      cli::WriteAll(STDOUT_FILENO, std::string(kUsage) + std::string(kHelp));
+      cli::WriteAll(STDOUT_FILENO, std::string(cli::kUsage) + std::string(cli::kHelp));
       return EXIT_SUCCESS;
     case cli::Options::Mode::kVersion:
       cli::WriteAll(STDOUT_FILENO, "distbearing-cli " + std::string(cli::kVersion) + "\n");
@@ -100,7 +137,5 @@ int main(int argc, char** argv) {
   const std::string separator =
       options.separator ? *options.separator : calculator::UserDecimalSeparator();
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);
-  const bool allSucceeded = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, separator,
-                                          options.jobs.value_or(DefaultJobs()));
-  return allSucceeded ? EXIT_SUCCESS : EXIT_FAILURE;
+  return RunBatch(options, separator);
 }

@@ -10,9 +10,17 @@ constexpr std::string_view kJobs = "--jobs";
 constexpr std::string_view kSeparator = "--decimal-separator";
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kVersion = "--version";
+constexpr std::string_view kFormat = "--format";
+constexpr std::string_view kFieldSeparator = "--field-separator";
+constexpr std::string_view kColumns = "--columns";
+constexpr std::string_view kKeepInput = "--keep-input";
+constexpr std::string_view kHeader = "--header";
+constexpr std::string_view kNoUnits = "--no-units";
+constexpr std::string_view kCheckRanges = "--check-ranges";
 constexpr std::string_view kEndOfOptions = "--";
 
-constexpr std::size_t kCoordinateCount = 4;
+// Largest accepted column number.
+constexpr std::size_t kMaxColumn = 1'000'000;
 
 // An option that takes a value, as "--name VALUE" or "--name=VALUE". On a
 // match stores the value and returns true; `next` is the index of the
@@ -40,6 +48,51 @@ unsigned ParseJobs(std::string_view text) {
                      ", not '" + std::string(text) + "'");
   }
   return jobs;
+}
+
+Format ParseFormat(std::string_view text) {
+  if (text == "tsv") return Format::kTsv;
+  if (text == "csv") return Format::kCsv;
+  if (text == "words") return Format::kWords;
+  throw UsageError("--format takes tsv, csv or words, not '" + std::string(text) + "'");
+}
+
+std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
+  std::array<std::size_t, kCoordinateCount> columns{};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool fits = true;
+  for (std::size_t i = 0; i < kCoordinateCount && fits; ++i) {
+    if (i > 0) {
+      fits = p != end && *p == ',';
+      if (!fits) break;
+      ++p;
+    }
+    const auto [next, error] = std::from_chars(p, end, columns[i]);
+    fits = error == std::errc() && columns[i] >= 1 && columns[i] <= kMaxColumn;
+    p = next;
+  }
+  if (!fits || p != end) {
+    throw UsageError("--columns takes four field numbers from 1, as L1,B1,L2,B2 (home "
+                     "longitude, home latitude, remote longitude, remote latitude), not '" +
+                     std::string(text) + "'");
+  }
+  return columns;
+}
+
+// Why `c` cannot separate what it would separate: a character that a
+// number text or the batch's records give a meaning of their own; empty
+// when it can. A TAB may separate fields.
+std::string AmbiguityOf(std::string_view c, bool field) {
+  const auto byte = static_cast<unsigned char>(c[0]);
+  if (c.size() == 1 && byte >= '0' && byte <= '9') return "a digit belongs to numbers";
+  if (c == " ") return "spaces may stand around numbers";
+  if (c == "+" || c == "-") return "a sign belongs to numbers";
+  if (c == "E" || c == "e") return "an exponent is written with E or e";
+  if (c == "\"") return "a double quote begins a quoted field";
+  if ((byte < 0x20 || byte == 0x7f) && !(field && c == "\t"))
+    return "a control character would cut fields or records";
+  return {};
 }
 
 }  // namespace
@@ -81,11 +134,12 @@ Options ParseOptions(std::span<const char* const> args) {
   Options options;
   bool batch = false, help = false, version = false;
   bool optionsEnded = false;
+  std::string_view batchOnly;  // the last option that applies to --batch only
   for (std::size_t next = 0; next < args.size();) {
     const std::string_view arg = args[next++];
     std::string_view value;
     if (optionsEnded) {
-      options.coordinates.push_back(arg);
+      options.arguments.push_back(arg);
     } else if (arg == kEndOfOptions) {
       optionsEnded = true;
     } else if (arg == kBatch) {
@@ -97,16 +151,46 @@ Options ParseOptions(std::span<const char* const> args) {
     } else if (TakeValue(kJobs, args, next, value)) {
       options.jobs = ParseJobs(value);
     } else if (TakeValue(kSeparator, args, next, value)) {
-      // A control character (a TAB, a line break) would split the fields
-      // and lines of the batch format.
-      if (!IsOneUtf8Character(value) || static_cast<unsigned char>(value[0]) < 0x20 ||
-          value[0] == '\x7f') {
-        throw UsageError("--decimal-separator takes one printable character, not '" +
-                         std::string(value) + "'");
+      if (!IsOneUtf8Character(value)) {
+        throw UsageError("--decimal-separator takes one character, not '" + std::string(value) +
+                         "'");
+      }
+      const std::string why = AmbiguityOf(value, false);
+      if (!why.empty()) {
+        throw UsageError("--decimal-separator cannot be '" + std::string(value) + "': " + why);
       }
       options.separator = std::string(value);
+    } else if (TakeValue(kFormat, args, next, value)) {
+      options.format = ParseFormat(value);
+      batchOnly = arg;
+    } else if (TakeValue(kFieldSeparator, args, next, value)) {
+      if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
+        throw UsageError("--field-separator takes one ASCII character, not '" +
+                         std::string(value) + "'");
+      }
+      const std::string why = AmbiguityOf(value, true);
+      if (!why.empty()) {
+        throw UsageError("--field-separator cannot be '" + std::string(value) + "': " + why);
+      }
+      options.fieldSeparator = value[0];
+      batchOnly = arg;
+    } else if (TakeValue(kColumns, args, next, value)) {
+      options.columns = ParseColumns(value);
+      batchOnly = arg;
+    } else if (arg == kKeepInput) {
+      options.keepInput = true;
+      batchOnly = arg;
+    } else if (arg == kHeader) {
+      options.header = true;
+      batchOnly = arg;
+    } else if (arg == kNoUnits) {
+      options.noUnits = true;
+      batchOnly = arg;
+    } else if (arg == kCheckRanges) {
+      options.checkRanges = true;
+      batchOnly = arg;
     } else {
-      options.coordinates.push_back(arg);
+      options.arguments.push_back(arg);
     }
   }
 
@@ -115,18 +199,61 @@ Options ParseOptions(std::span<const char* const> args) {
   } else if (version) {
     options.mode = Options::Mode::kVersion;
   } else if (batch) {
-    if (!options.coordinates.empty()) {
-      throw UsageError("--batch reads the coordinates from standard input, not from arguments");
-    }
     options.mode = Options::Mode::kBatch;
+    if (options.fieldSeparator && options.format != Format::kCsv)
+      throw UsageError("--field-separator applies to --format csv only");
   } else {
     if (options.jobs) throw UsageError("--jobs applies to --batch only");
-    if (options.coordinates.size() != kCoordinateCount) {
+    if (!batchOnly.empty()) {
+      const std::string name(batchOnly.substr(0, batchOnly.find('=')));
+      throw UsageError(name + " applies to --batch only");
+    }
+    if (options.arguments.size() != kCoordinateCount) {
       throw UsageError("expected 4 coordinates, found " +
-                       std::to_string(options.coordinates.size()));
+                       std::to_string(options.arguments.size()));
     }
   }
   return options;
+}
+
+}  // namespace distbearing::cli
+
+namespace distbearing::cli {
+
+RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparator) {
+  RecordFormat format;
+  format.format = options.format;
+  format.decimalSeparator = std::string(decimalSeparator);
+  switch (options.format) {
+    case Format::kTsv:
+      format.fieldSeparator = '\t';
+      break;
+    case Format::kWords:
+      format.fieldSeparator = ' ';
+      break;
+    case Format::kCsv:
+      format.fieldSeparator = options.fieldSeparator.value_or(decimalSeparator == "," ? ';' : ',');
+      break;
+  }
+  // TABs and spaces separate tsv and words fields and are refused as
+  // decimal symbols anyway; a csv separator must differ from the decimal
+  // symbol.
+  if (options.format == Format::kCsv &&
+      decimalSeparator == std::string_view(&format.fieldSeparator, 1)) {
+    throw UsageError("the field separator '" + std::string(1, format.fieldSeparator) +
+                     "' is the decimal symbol in use; give --field-separator or "
+                     "--decimal-separator another");
+  }
+  if (options.columns) {
+    for (std::size_t i = 0; i < kCoordinateCount; ++i)
+      format.columns[i] = (*options.columns)[i] - 1;
+  }
+  format.extraFields = options.columns.has_value() || options.keepInput;
+  format.keepInput = options.keepInput;
+  format.header = options.header;
+  format.units = !options.noUnits;
+  format.checkRanges = options.checkRanges;
+  return format;
 }
 
 }  // namespace distbearing::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -7,18 +9,29 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/record_format.h"
+
 namespace distbearing::cli {
 
 // What the command line asks for.
 struct Options {
   enum class Mode { kSingle, kBatch, kHelp, kVersion };
   Mode mode = Mode::kSingle;
-  // The four coordinate texts of the single mode, exactly as given.
-  std::vector<std::string_view> coordinates;
+  // The four coordinate texts of the single mode, exactly as given; the
+  // FILE arguments of the batch.
+  std::vector<std::string_view> arguments;
   // --decimal-separator; the locale's symbol when absent.
   std::optional<std::string> separator;
-  // --jobs; the number of cores when absent.
+  // --jobs; the cores the process may run on when absent.
   std::optional<unsigned> jobs;
+  // The batch's record options.
+  Format format = Format::kTsv;
+  std::optional<char> fieldSeparator;
+  std::optional<std::array<std::size_t, kCoordinateCount>> columns;  // from 1, as given
+  bool keepInput = false;
+  bool header = false;
+  bool noUnits = false;
+  bool checkRanges = false;
 };
 
 // A command line that does not fit the usage; the message says why.
@@ -27,15 +40,26 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Exit status for a command line that does not fit the usage.
+inline constexpr int kExitUsage = 2;
+
 // Largest accepted --jobs.
 inline constexpr unsigned kMaxJobs = 256;
 
 // Reads the arguments after the program name. Only the known options are
-// options ("--batch", "--jobs N", "--decimal-separator C", "--help",
-// "--version", each value also as "--option=VALUE"); every other argument,
-// "-25.3" say, is a coordinate text, and "--" makes all that follow
-// coordinate texts. Raises UsageError.
+// options ("--batch", "--jobs N", "--decimal-separator C", "--format F",
+// "--field-separator C", "--columns L", "--keep-input", "--header",
+// "--no-units", "--check-ranges", "--help", "--version", each value also as
+// "--option=VALUE"); every other argument, "-25.3" say, is a coordinate text
+// (a FILE with --batch), and "--" makes all that follow such arguments.
+// Raises UsageError.
 Options ParseOptions(std::span<const char* const> args);
+
+// The batch's record format, the decimal symbol being `decimalSeparator`
+// (the option's or the locale's): the field separator (csv: "," or, when
+// the decimal symbol is ",", ";"), and the check that the two separators
+// leave every text unambiguous. Raises UsageError.
+RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparator);
 
 // Whether `text` is exactly one character of UTF-8 (one to four bytes).
 bool IsOneUtf8Character(std::string_view text);

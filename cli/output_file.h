@@ -1,15 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace distbearing::cli {
 
 // Writes all of `bytes` to the file descriptor with write(2). A failed write
-// ends the process with exit status 1 at once, from whichever thread writes:
-// quietly when the reader of a pipe has gone (EPIPE, seen only when SIGPIPE
-// is ignored; otherwise the signal ends the process as it ends any filter),
-// and with one message on standard error for any other failure (a full
-// disk, say).
+// ends the process with exit status kExitIoFailure (io_failure.h) at once,
+// from whichever thread writes: quietly when the reader of a pipe has gone
+// (EPIPE, seen only when SIGPIPE is ignored; otherwise the signal ends the
+// process as it ends any filter), and with one message on standard error for
+// any other failure (a full disk, say).
 void WriteAll(int fd, std::string_view bytes);
+
+// The same for several pieces in turn, with as few writev(2) calls as the
+// system allows.
+void WriteAll(int fd, std::span<const std::string_view> pieces);
 
 }  // namespace distbearing::cli

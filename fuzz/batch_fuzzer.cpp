@@ -1,23 +1,49 @@
 // libFuzzer target for the batch mode of distbearing-cli. The input is the
-// decimal separator (its first character, see fuzz_input.h; "." in place of
-// one holding an LF), one byte that picks the number of jobs (1 to 4), and
-// then the bytes given as standard input. The batch runs from a memory file into a memory file; its output is
-// checked line by line against the Calculate command on the same fields, and
-// a run on several jobs must write the same bytes as one on a single job.
+// decimal separator (its first character, see fuzz_input.h), three bytes of
+// options, then the bytes of the input:
+//   byte 1: bits 0-1 the format (tsv, csv, words, csv), 2 --keep-input,
+//           3 --header, 4 --no-units, 5 --check-ranges, 6 --columns,
+//           7 two inputs (the bytes cut in half, named "a" and "b")
+//   byte 2: bits 0-1 the jobs of the parallel runs (2, 3, 4, 2); bits 2-7
+//           the columns, two bits each for the first three (1 to 4) and the
+//           fourth 1 + the rest % 6, and also the parallel runs' chunk size
+//           less one (1 to 64 bytes, so that small inputs are cut in many
+//           places)
+//   byte 3: in csv, when odd, --field-separator the character byte / 2
+// The options go through the command line's own checks (a refused set is
+// skipped). The batch runs from memory files into a memory file; its output
+// is read back with a reader of its own and checked record by record
+// against the input's records: comments and blank lines as they were, the
+// header, and the input's fields (with --keep-input) followed by the
+// Calculate command's results or error on the chosen fields. Runs on
+// several jobs, from the memory files (tsv and words: read in ranges) and
+// through pipes (read in order), must write the same bytes as the one on a
+// single job.
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "calculator/convert_error.h"
+#include "calculator/text_to_float.h"
 #include "cli/batch.h"
+#include "cli/options.h"
+#include "cli/parallel_batch.h"
+#include "cli/record_processors.h"
 #include "fuzz/calculate_oracle.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/record_reference.h"
 
 namespace {
 
@@ -54,61 +80,214 @@ class MemoryFile {
   int fd_;
 };
 
+struct Input {
+  std::string name;
+  std::string_view bytes;
+};
+
 struct BatchRun {
   bool allSucceeded;
   std::string output;
 };
 
-BatchRun RunOn(std::string_view input, std::string_view separator, unsigned jobs) {
-  MemoryFile in, out;
-  in.Write(input);
-  const bool allSucceeded = cli::RunBatch(in.fd(), out.fd(), separator, jobs);
+enum class Source { kOneJob, kFiles, kPipes };
+
+// A pipe whose write end a thread of its own fills with `bytes` and closes.
+class FedPipe {
+ public:
+  explicit FedPipe(std::string_view bytes) {
+    int ends[2];
+    fuzz::Check(pipe2(ends, O_CLOEXEC) == 0, "pipe2 failed");
+    readEnd_ = ends[0];
+    feeder_ = std::jthread([bytes, writeEnd = ends[1]]() mutable {
+      while (!bytes.empty()) {
+        const ssize_t n = write(writeEnd, bytes.data(), bytes.size());
+        fuzz::Check(n > 0, "write to pipe failed");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      }
+      close(writeEnd);
+    });
+  }
+  FedPipe(const FedPipe&) = delete;
+  FedPipe& operator=(const FedPipe&) = delete;
+  ~FedPipe() {
+    feeder_.join();
+    close(readEnd_);
+  }
+  int fd() const { return readEnd_; }
+
+ private:
+  int readEnd_;
+  std::jthread feeder_;
+};
+
+BatchRun RunOn(const std::vector<Input>& inputs, const cli::RecordProcessor& processor,
+               Source source, unsigned jobs = 1, std::size_t chunkSize = 0) {
+  std::vector<std::unique_ptr<MemoryFile>> files;
+  std::vector<std::unique_ptr<FedPipe>> pipes;
+  std::vector<cli::BatchInput> batchInputs;
+  for (const Input& input : inputs) {
+    int fd;
+    if (source == Source::kPipes) {
+      pipes.push_back(std::make_unique<FedPipe>(input.bytes));
+      fd = pipes.back()->fd();
+    } else {
+      files.push_back(std::make_unique<MemoryFile>());
+      files.back()->Write(input.bytes);
+      fd = files.back()->fd();
+    }
+    batchInputs.push_back({fd, input.name});
+  }
+  MemoryFile out;
+  const bool allSucceeded =
+      source == Source::kOneJob
+          ? cli::RunBatch(batchInputs, out.fd(), processor, 1)
+          : cli::RunParallelBatch(batchInputs, out.fd(), processor, jobs, chunkSize);
   return {allSucceeded, out.ReadAll()};
 }
 
-// Cuts the next line (without its LF) off `text`.
-std::string_view NextLine(std::string_view& text) {
-  const std::size_t lf = text.find('\n');
-  const std::string_view line = text.substr(0, lf);
-  text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-  return line;
+fuzz::ReferenceFormat ReferenceOf(cli::Format format) {
+  switch (format) {
+    case cli::Format::kTsv:
+      return fuzz::ReferenceFormat::kTsv;
+    case cli::Format::kCsv:
+      return fuzz::ReferenceFormat::kCsv;
+    case cli::Format::kWords:
+      break;
+  }
+  return fuzz::ReferenceFormat::kWords;
 }
 
-// The output line the batch must write for one input line, numbered from 1.
-std::string ExpectedLine(std::string_view line, std::uint64_t number, std::string_view separator) {
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-  if (tabs != 3) {
-    return "error\tEFieldCount\tline " + std::to_string(number) +
-           ": expected 4 TAB-separated fields, found " + std::to_string(tabs + 1);
+// What one input record must give: its bytes again, or these fields.
+struct Expected {
+  bool copy;
+  std::string bytes;
+  std::vector<std::string> fields;
+  bool failed;
+};
+
+std::string FieldCountMessage(const cli::RecordFormat& format, const std::string& name,
+                              std::uint64_t line, std::size_t needed, std::size_t found) {
+  std::string message =
+      name.empty() ? "line " + std::to_string(line) : name + ":" + std::to_string(line);
+  message += ": expected ";
+  if (format.extraFields) message += "at least ";
+  message += std::to_string(needed);
+  switch (format.format) {
+    case cli::Format::kTsv:
+      message += " TAB-separated fields";
+      break;
+    case cli::Format::kWords:
+      message += " space-separated fields";
+      break;
+    case cli::Format::kCsv:
+      message += " CSV fields";
+      break;
   }
-  std::string_view fields[4];
-  for (std::string_view& field : fields) {
-    const std::size_t tab = line.find('\t');
-    field = line.substr(0, tab);
-    line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-  }
-  const fuzz::Outcome outcome =
-      fuzz::CheckedCalculate({fields[0], fields[1], fields[2], fields[3]}, separator);
-  return (outcome.succeeded ? "" : "error\t") + outcome.first + "\t" + outcome.second;
+  return message + ", found " + std::to_string(found);
 }
 
-void CheckOutput(std::string_view input, const BatchRun& run, std::string_view separator) {
-  std::string_view output = run.output;
-  fuzz::Check(output.empty() || output.ends_with('\n'), "output does not end with LF", output);
+Expected ExpectedFor(const fuzz::ReferenceRecord& record, const cli::RecordFormat& format,
+                     const std::string& name) {
+  if (record.passThrough) {
+    std::string bytes(record.bytes);
+    if (!bytes.ends_with('\n')) bytes += '\n';
+    return {true, bytes, {}, false};
+  }
+  Expected expected{false, {}, {}, true};
+  if (format.keepInput) expected.fields = record.fields;
+  const auto fail = [&](std::string className, std::string message) {
+    expected.fields.insert(expected.fields.end(), {"error", className, message});
+    return expected;
+  };
+  std::size_t needed = 4;
+  if (format.extraFields) {
+    needed = 0;
+    for (const std::size_t column : format.columns) needed = std::max(needed, column + 1);
+  }
+  const std::size_t found = record.fields.size();
+  if (found < needed || (!format.extraFields && found != needed))
+    return fail("EFieldCount", FieldCountMessage(format, name, record.line, needed, found));
+  std::array<std::string_view, 4> texts;
+  for (std::size_t i = 0; i < 4; ++i) {
+    texts[i] = record.fields[format.columns[i]];
+    try {
+      const double value = calculator::TextToFloat(texts[i], format.decimalSeparator);
+      const bool latitude = i % 2 == 1;
+      if (format.checkRanges && std::fabs(value) > (latitude ? 90.0 : 360.0)) {
+        return fail("ERangeError", "'" + std::string(texts[i]) + "' is not a " +
+                                       (latitude ? "latitude between -90 and 90"
+                                                 : "longitude between -360 and 360"));
+      }
+    } catch (const Error& error) {
+      return fail(error.ClassName(), error.Message());
+    }
+  }
+  fuzz::Outcome outcome =
+      fuzz::CheckedCalculate({texts[0], texts[1], texts[2], texts[3]}, format.decimalSeparator);
+  if (!outcome.succeeded) return fail(outcome.first, outcome.second);
+  if (!format.units) {
+    outcome.first.resize(outcome.first.size() - 3);    // " km"
+    outcome.second.resize(outcome.second.size() - 4);  // " deg"
+  }
+  expected.fields.insert(expected.fields.end(), {outcome.first, outcome.second});
+  expected.failed = false;
+  return expected;
+}
+
+void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& format,
+                 const BatchRun& run) {
+  const bool csv = format.format == cli::Format::kCsv;
+  std::vector<Expected> expected;
   bool allSucceeded = true;
-  std::uint64_t number = 0;
-  while (!input.empty()) {
-    const std::string_view line = NextLine(input);
-    ++number;
-    fuzz::Check(!output.empty(), "output has fewer lines than the input");
-    const std::string_view written = NextLine(output);
-    const std::string expected = ExpectedLine(line, number, separator);
-    fuzz::Check(written == expected, "wrong output line; expected then got",
-                expected + "\n" + std::string(written));
-    allSucceeded &= !written.starts_with("error\t");
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::vector<fuzz::ReferenceRecord> records = fuzz::ReadReferenceRecords(
+        inputs[i].bytes, ReferenceOf(format.format), format.fieldSeparator);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      if (format.header && r == 0) {
+        if (i > 0) continue;
+        Expected header{false, {}, {}, false};
+        std::vector<std::string> fields = records[0].fields;
+        if (records[0].csvComment)
+          fields = fuzz::ReadReferenceCsvFields(records[0].bytes, format.fieldSeparator);
+        if (format.keepInput) header.fields = fields;
+        header.fields.insert(header.fields.end(), {"distance_km", "bearing_deg"});
+        if (!csv) {
+          // Unquoted, a header may read back as a comment ("# lon lat"):
+          // its bytes are its fields with TABs between.
+          header.copy = true;
+          for (const std::string& field : header.fields) header.bytes += field + "\t";
+          header.bytes.back() = '\n';
+        }
+        expected.push_back(header);
+        continue;
+      }
+      expected.push_back(ExpectedFor(records[r], format, inputs[i].name));
+      allSucceeded &= !expected.back().failed;
+    }
   }
-  fuzz::Check(output.empty(), "output has more lines than the input", output);
+
+  fuzz::Check(run.output.empty() || run.output.ends_with('\n'), "output does not end with LF",
+              run.output);
+  const std::vector<fuzz::ReferenceRecord> written = fuzz::ReadReferenceRecords(
+      run.output, csv ? fuzz::ReferenceFormat::kCsv : fuzz::ReferenceFormat::kTsv,
+      csv ? format.fieldSeparator : '\t');
+  fuzz::Check(written.size() == expected.size(), "wrong number of output records", run.output);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const Expected& e = expected[i];
+    if (e.copy) {
+      fuzz::Check(written[i].bytes == e.bytes,
+                  "a copied record or header differs; expected then got",
+                  e.bytes + std::string(written[i].bytes));
+    } else {
+      std::string shown;
+      for (const std::string& f : e.fields) shown += "[" + f + "]";
+      fuzz::Check(
+          !written[i].passThrough && !written[i].csvComment && written[i].fields == e.fields,
+          "wrong output record; expected fields, then got",
+          shown + "\n" + std::string(written[i].bytes));
+    }
+  }
   fuzz::Check(run.allSucceeded == allSucceeded, "wrong overall result");
 }
 
@@ -117,20 +296,51 @@ void CheckOutput(std::string_view input, const BatchRun& run, std::string_view s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto [separator, rest] =
       fuzz::TakeSeparator(std::string_view(reinterpret_cast<const char*>(data), size));
-  // A separator holding an LF would break the output lines themselves; such
-  // separators are left to the Calculate target.
-  if (separator.find('\n') != std::string_view::npos) separator = ".";
-  unsigned jobs = 1;
-  if (!rest.empty()) {
-    jobs = 1 + static_cast<unsigned char>(rest.front()) % 4;
+  std::array<unsigned char, 3> option{};
+  for (unsigned char& byte : option) {
+    if (rest.empty()) break;
+    byte = static_cast<unsigned char>(rest.front());
     rest.remove_prefix(1);
   }
-  const BatchRun run = RunOn(rest, separator, 1);
-  CheckOutput(rest, run, separator);
-  if (jobs > 1) {
-    const BatchRun parallel = RunOn(rest, separator, jobs);
+  static constexpr const char* kFormats[] = {"tsv", "csv", "words", "csv"};
+  std::vector<std::string> args = {"--batch", "--decimal-separator=" + std::string(separator),
+                                   std::string("--format=") + kFormats[option[0] & 3]};
+  if (option[0] & 4) args.push_back("--keep-input");
+  if (option[0] & 8) args.push_back("--header");
+  if (option[0] & 16) args.push_back("--no-units");
+  if (option[0] & 32) args.push_back("--check-ranges");
+  if (option[0] & 64) {
+    const unsigned c = option[1] >> 2;
+    args.push_back("--columns=" + std::to_string(1 + (c & 3)) + "," +
+                   std::to_string(1 + ((c >> 2) & 3)) + "," + std::to_string(1 + ((c >> 4) & 3)) +
+                   "," + std::to_string(1 + (c % 6)));
+  }
+  if ((option[0] & 3) % 2 == 1 && (option[2] & 1))
+    args.push_back("--field-separator=" + std::string(1, static_cast<char>(option[2] >> 1)));
+  const unsigned jobs = 2 + (option[1] & 3) % 3;
+  const std::size_t chunkSize = 1 + (option[1] >> 2);
+
+  cli::RecordFormat format;
+  try {
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    format = cli::BatchFormat(cli::ParseOptions(argv), separator);
+  } catch (const cli::UsageError&) {
+    return 0;  // a refused command line
+  }
+  std::vector<Input> inputs = {{"", rest}};
+  if (option[0] & 128)
+    inputs = {{"a", rest.substr(0, rest.size() / 2)}, {"b", rest.substr(rest.size() / 2)}};
+
+  const std::unique_ptr<cli::RecordProcessor> processor = cli::MakeRecordProcessor(format);
+  const BatchRun run = RunOn(inputs, *processor, Source::kOneJob);
+  CheckOutput(inputs, format, run);
+  for (const Source source : {Source::kFiles, Source::kPipes}) {
+    const BatchRun parallel = RunOn(inputs, *processor, source, jobs, chunkSize);
     fuzz::Check(parallel.output == run.output && parallel.allSucceeded == run.allSucceeded,
-                "output on several jobs differs from one job");
+                source == Source::kFiles
+                    ? "output on several jobs from the files differs from one job"
+                    : "output on several jobs through pipes differs from one job");
   }
   return 0;
 }

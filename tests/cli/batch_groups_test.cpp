@@ -34,9 +34,11 @@ std::string Joined(const std::vector<std::string>& lines) {
 const std::string kGoodLines[] = {
     "140.3765\t-25.3\t151.3456\t-28.432", "0\t0\t10\t0\r", "0\t80\t180\t80", "-1e3\t95\t7\t-0",
     "0\t0\t0\t0",                         "10\t20\t370\t20",
+    // Copied, taking their place in the group.
+    "# a comment\r",                         "",
 };
 const std::string kFailingLines[] = {
-    "abc\t0\t0\t0", "1\t2\t3", "0\t0\t0\t1e400\r", "", "1\t2\t3\t4\t5", "0\t0\t0\t0\r\r",
+    "abc\t0\t0\t0", "1\t2\t3", "0\t0\t0\t1e400\r", "x", "1\t2\t3\t4\t5", "0\t0\t0\t0\r\r",
 };
 
 // Groups of every length up to two and a bit, with a failing line at each

@@ -10,28 +10,27 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(SplitFields, CountsEveryFieldAndKeepsTheFirstFour) {
+TEST(SplitFields, TabAndWordFields) {
   struct Case {
-    std::string line;
-    std::size_t count;
-    std::vector<std::string> firstFields;
+    std::string record;
+    std::vector<std::string> tabFields;
+    std::vector<std::string> wordFields;
   };
   const Case cases[] = {
-      {"", 1, {""}},
-      {"a", 1, {"a"}},
-      {"a\tb\tc", 3, {"a", "b", "c"}},
-      {"a\tb\tc\td", 4, {"a", "b", "c", "d"}},
-      {"\t\t\t", 4, {"", "", "", ""}},
-      {"a\tb\tc\td\te", 5, {"a", "b", "c", "d"}},
-      {"a\tb\tc\td\t\t\t", 7, {"a", "b", "c", "d"}},
-      {" 1 \t\r\t\0x\t"s, 4, {" 1 ", "\r", "\0x"s, ""}},
+      {"", {""}, {}},
+      {"a", {"a"}, {"a"}},
+      {"a\tb\tc", {"a", "b", "c"}, {"a", "b", "c"}},
+      {"\t\t\t", {"", "", "", ""}, {}},
+      {"a\tb\tc\td\t\t\t", {"a", "b", "c", "d", "", "", ""}, {"a", "b", "c", "d"}},
+      {" 1 \t\r\t\0x\t"s, {" 1 ", "\r", "\0x"s, ""}, {"1", "\r", "\0x"s}},
+      {"  -25.3 \t 140.3765   x  ", {"  -25.3 ", " 140.3765   x  "}, {"-25.3", "140.3765", "x"}},
   };
   for (const Case& c : cases) {
-    LineFields fields;
-    EXPECT_EQ(SplitFields(c.line, fields), c.count) << c.line;
-    for (std::size_t i = 0; i < c.firstFields.size(); ++i) {
-      EXPECT_EQ(fields[i], c.firstFields[i]) << c.line << " field " << i;
-    }
+    std::vector<std::string_view> fields;
+    SplitTabFields(c.record, fields);
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), c.tabFields) << c.record;
+    SplitWordFields(c.record, fields);
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), c.wordFields) << c.record;
   }
 }
 
@@ -52,15 +51,22 @@ TEST(AppendResultLine, ResultsOrTheErrorOfEachLine) {
        false},
       {"0\t1\r\t0\t0", "error\tEConvertError\t'1\r' is not a valid floating point value\n", false},
       {"abc\t0\t0\t0", "error\tEConvertError\t'abc' is not a valid floating point value\n", false},
-      {"\t\t\t", "error\tEConvertError\t'' is not a valid floating point value\n", false},
+      {"\t\t0\t", "error\tEConvertError\t'' is not a valid floating point value\n", false},
       // The first text that fails is the one reported.
       {"0\tx\ty\t0", "error\tEConvertError\t'x' is not a valid floating point value\n", false},
       {"0\t0\t0\t1e400", "error\tEOverflow\tFloating point overflow\n", false},
       // Bytes that are not text pass through into the message unchanged.
       {"0\t\xff\xfe\t0\t0", "error\tEConvertError\t'\xff\xfe' is not a valid floating point value\n",
        false},
-      {"", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 1\n", false},
-      {"\r", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 1\n", false},
+      // Blank lines and comments are copied as they are.
+      {"", "\n", true},
+      {"\r", "\r\n", true},
+      {" \t \t", " \t \t\n", true},
+      {"# lon lat\tlon lat\r", "# lon lat\tlon lat\r\n", true},
+      {"  \t#", "  \t#\n", true},
+      {"x#", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 1\n", false},
+      {"\"#\"\t0\t0\t0", "error\tEConvertError\t'\"#\"' is not a valid floating point value\n",
+       false},
       {"1\t2\t3", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 3\n", false},
       {"1\t2\t3\t4\t5", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 5\n",
        false},
@@ -104,16 +110,15 @@ TEST(AppendResultLines, OneOutputLinePerInputLineNumberedOnward) {
       // not start another.
       {"0\t0\t10\t0\n0\t0\t-10\t0", "1113.17099692198 km\t90 deg\n1113.17099692198 km\t270 deg\n",
        true},
-      {"\n", "error\tEFieldCount\tline 41: expected 4 TAB-separated fields, found 1\n", false},
+      {"\n", "\n", true},
       {"0\t0\t10\t0\r\n1\t2\r\nx\t0\t0\t0\r\n0\t0\t10\t0\r\n",
        "1113.17099692198 km\t90 deg\n"
        "error\tEFieldCount\tline 42: expected 4 TAB-separated fields, found 2\n"
        "error\tEConvertError\t'x' is not a valid floating point value\n"
        "1113.17099692198 km\t90 deg\n",
        false},
-      {"\n\n1\t2\t3\t4\t5\n",
-       "error\tEFieldCount\tline 41: expected 4 TAB-separated fields, found 1\n"
-       "error\tEFieldCount\tline 42: expected 4 TAB-separated fields, found 1\n"
+      {"\n#\n1\t2\t3\t4\t5\n",
+       "\n#\n"
        "error\tEFieldCount\tline 43: expected 4 TAB-separated fields, found 5\n",
        false},
   };

@@ -158,7 +158,13 @@ TEST(CliSingle, HelpAndUsageErrors) {
   const Outcome help = RunCli({"--help"});
   EXPECT_EQ(ExitCode(help.status), 0);
   EXPECT_TRUE(help.out.starts_with("Usage: distbearing-cli")) << help.out;
-  EXPECT_NE(help.out.find("--batch"), std::string::npos);
+  // The help comes from the manual page, which documents every option.
+  for (const char* option : {"--batch", "--format", "--field-separator", "--columns",
+                             "--keep-input", "--header", "--no-units", "--check-ranges", "--jobs",
+                             "--decimal-separator", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const std::vector<std::vector<std::string>> usageErrors = {
@@ -167,7 +173,6 @@ TEST(CliSingle, HelpAndUsageErrors) {
       {"1", "2", "3", "4", "5"},
       {"--decimal-separator", ".."},
       {"--decimal-separator"},
-      {"--batch", "1", "2", "3", "4"},
       {"--batch", "--jobs", "0"},
       {"--jobs", "2", "1", "2", "3", "4"},
   };
@@ -206,7 +211,7 @@ TEST(CliBatch, OneLineOutForEachLineIn) {
        "1113.17099692198 km\t90 deg\n"
        "error\tEConvertError\t'abc' is not a valid floating point value\n"
        "error\tEFieldCount\tline 3: expected 4 TAB-separated fields, found 3\n"
-       "error\tEFieldCount\tline 4: expected 4 TAB-separated fields, found 1\n"
+       "\n"
        "error\tEOverflow\tFloating point overflow\n"
        "error\tEFieldCount\tline 6: expected 4 TAB-separated fields, found 5\n"
        "1113.17099692198 km\t270 deg\n"},
@@ -349,7 +354,7 @@ TEST(CliBatch, EndsQuietlyWhenTheReaderOfItsOutputLeaves) {
       const int status = Wait(pid);
       std::signal(SIGPIPE, SIG_DFL);
       if (ignorePipeSignal) {
-        EXPECT_EQ(ExitCode(status), 1) << jobs;
+        EXPECT_EQ(ExitCode(status), 2) << jobs;
       } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << jobs;
       }
@@ -374,13 +379,290 @@ TEST(CliBatch, AFullDiskIsReportedOnce) {
   for (const auto& c : cases) {
     const int in = FileWith(c.input), err = FileWith("");
     const int status = Wait(Start(c.args, in, full, err));
-    EXPECT_EQ(ExitCode(status), 1) << c.args[0];
+    EXPECT_EQ(ExitCode(status), 2) << c.args[0];
     EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot write the output: No space left on device\n")
         << c.args[0];
     close(in);
     close(err);
   }
   close(full);
+}
+
+TEST(CliBatch, AnUnreadableInputIsReportedOnce) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  for (const char* jobs : {"1", "4"}) {
+    const int out = FileWith(""), err = FileWith("");
+    const int status = Wait(Start({"--batch", "--jobs", jobs}, directory, out, err));
+    EXPECT_EQ(ExitCode(status), 2) << jobs;
+    EXPECT_EQ(ReadAll(err), "distbearing-cli: cannot read the input: Is a directory\n") << jobs;
+    close(out);
+    close(err);
+  }
+  close(directory);
+}
+
+// A line written to a pipe gets its result before the next is written, as
+// when a program feeds the driver one line at a time.
+TEST(CliBatch, ALineThroughAPipeIsAnsweredAtOnce) {
+  for (const char* jobs : {"1", "4"}) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const int err = FileWith("");
+    const pid_t pid = Start({"--batch", "--jobs", jobs}, in[0], out[1], err);
+    close(in[0]);
+    close(out[1]);
+    for (const auto& [line, result] : {std::pair{"0\t0\t10\t0\n"s, "1113.17099692198 km\t90 deg\n"s},
+                                       std::pair{"0\t0\t-10\t0\n"s, "1113.17099692198 km\t270 deg\n"s}}) {
+      ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      std::string got;
+      char buffer[256];
+      while (got.size() < result.size()) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0) << jobs;
+        got.append(buffer, static_cast<std::size_t>(n));
+      }
+      EXPECT_EQ(got, result) << jobs;
+    }
+    close(in[1]);
+    EXPECT_EQ(ExitCode(Wait(pid)), 0) << jobs;
+    close(out[0]);
+    close(err);
+  }
+}
+
+// A file cut short while the batch reads it ends the batch with a message,
+// not a crash: the output waits unread while the file is emptied.
+TEST(CliBatch, AFileThatShrinksWhileReadIsReportedOnce) {
+  std::string input;
+  while (input.size() < (40u << 20)) input += "0\t0\t10\t0\n";
+  const struct {
+    std::vector<std::string> files;
+    std::string named;
+  } cases[] = {{{}, "the input"}, {{"-"}, "'-'"}};
+  for (const auto& c : cases) {
+    const int in = FileWith(input), err = FileWith("");
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    std::vector<std::string> args = {"--batch", "--jobs", "4"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const pid_t pid = Start(args, in, out[1], err);
+    close(out[1]);
+    char first[4096];
+    ASSERT_GT(read(out[0], first, sizeof first), 0);
+    ASSERT_EQ(ftruncate(in, 0), 0);
+    while (read(out[0], first, sizeof first) > 0) {
+    }
+    EXPECT_EQ(ExitCode(Wait(pid)), 2) << c.named;
+    EXPECT_EQ(ReadAll(err),
+              "distbearing-cli: cannot read " + c.named + ": the file shrank while it was read\n");
+    close(out[0]);
+    close(in);
+    close(err);
+  }
+}
+
+// A file in /tmp holding `bytes`, removed when the test ends.
+class NamedFile {
+ public:
+  explicit NamedFile(const std::string& bytes) {
+    char name[] = "/tmp/distbearing-cli-input-XXXXXX";
+    const int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    name_ = name;
+  }
+  NamedFile(const NamedFile&) = delete;
+  NamedFile& operator=(const NamedFile&) = delete;
+  ~NamedFile() { unlink(name_.c_str()); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+TEST(CliBatch, FilesAreReadInOrderAndNamedInMessages) {
+  const NamedFile a("0\t0\t10\t0\n1\t2\n"), b("# b\n0\t0\t-10\t0");
+  for (const char* jobs : {"1", "3"}) {
+    const Outcome o = RunCli({"--batch", "--jobs", jobs, a.name(), "-", b.name()}, "x\t0\t0\t0\n");
+    EXPECT_EQ(ExitCode(o.status), 1);
+    EXPECT_EQ(o.out, "1113.17099692198 km\t90 deg\n"
+                     "error\tEFieldCount\t" +
+                         a.name() + ":2: expected 4 TAB-separated fields, found 2\n"
+                     "error\tEConvertError\t'x' is not a valid floating point value\n"
+                     "# b\n"
+                     "1113.17099692198 km\t270 deg\n");
+    EXPECT_EQ(o.err, "");
+  }
+  // Standard input named by "-" is named so in messages.
+  EXPECT_EQ(RunCli({"--batch", "-"}, "1\n").out,
+            "error\tEFieldCount\t-:1: expected 4 TAB-separated fields, found 1\n");
+}
+
+TEST(CliBatch, HeadersOfSeveralInputsGiveOneOutputHeader) {
+  const NamedFile a("id,lon,lat,lon2,lat2\n1,0,0,10,0\n"), b("id,lon,lat,lon2,lat2\n2,0,0,-10,0\n");
+  const Outcome o = RunCli({"--batch", "--format", "csv", "--header", "--keep-input", "--columns",
+                            "2,3,4,5", "--no-units", a.name(), b.name()});
+  EXPECT_EQ(ExitCode(o.status), 0);
+  EXPECT_EQ(o.out, "id,lon,lat,lon2,lat2,distance_km,bearing_deg\n"
+                   "1,0,0,10,0,1113.17099692198,90\n"
+                   "2,0,0,-10,0,1113.17099692198,270\n");
+}
+
+TEST(CliBatch, AnInputThatCannotBeOpenedEndsTheRunBeforeAnyOutput) {
+  const NamedFile good("0\t0\t10\t0\n");
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"/nonexistent/pairs.tsv", "No such file or directory"},
+      {"/tmp", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli({"--batch", good.name(), c.file});
+    EXPECT_EQ(ExitCode(o.status), 2) << c.file;
+    EXPECT_EQ(o.out, "") << c.file;
+    EXPECT_EQ(o.err, "distbearing-cli: cannot open '" + c.file + "': " + c.reason + "\n");
+  }
+}
+
+TEST(CliBatch, ExitStatuses) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+  } cases[] = {
+      {{"--batch"}, "0\t0\t10\t0\n", 0},
+      {{"--batch"}, "# only a comment\n\n", 0},
+      {{"--batch"}, "", 0},
+      {{"--batch"}, "0\t0\t10\t0\n0\t0\n", 1},
+      {{"--batch", "--check-ranges"}, "0\t91\t10\t0\n", 1},
+      {{"--batch", "--format", "csv", "--header"}, "a,b\n", 0},
+      {{"--batch", "--format", "tsv", "--no-such-file-option"}, "", 2},
+      {{"--batch", "--format", "xml"}, "", 2},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args, c.input);
+    EXPECT_EQ(ExitCode(o.status), c.exitCode) << c.args.back() << " " << c.input;
+  }
+}
+
+TEST(CliBatch, OptionErrors) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"--batch", "--decimal-separator", "5"}, "a digit belongs to numbers"},
+      {{"--batch", "--decimal-separator", " "}, "spaces may stand around numbers"},
+      {{"--batch", "--decimal-separator", "+"}, "a sign belongs to numbers"},
+      {{"--batch", "--decimal-separator", "-"}, "a sign belongs to numbers"},
+      {{"--batch", "--decimal-separator", "E"}, "an exponent is written with E or e"},
+      {{"--batch", "--decimal-separator", "e"}, "an exponent is written with E or e"},
+      {{"--batch", "--decimal-separator", "\""}, "a double quote begins a quoted field"},
+      {{"--batch", "--decimal-separator", "\x01"}, "a control character"},
+      {{"--batch", "--decimal-separator", "\t"}, "a control character"},
+      {{"--batch", "--decimal-separator", ".."}, "one character"},
+      {{"--batch", "--format", "csv", "--field-separator", ",", "--decimal-separator", ","},
+       "the field separator ',' is the decimal symbol in use"},
+      {{"--batch", "--format", "csv", "--field-separator", "."},
+       "the field separator '.' is the decimal symbol in use"},
+      {{"--batch", "--format", "csv", "--field-separator", "7"}, "a digit belongs to numbers"},
+      {{"--batch", "--format", "csv", "--field-separator", " "}, "spaces may stand"},
+      {{"--batch", "--format", "csv", "--field-separator", "-"}, "a sign belongs to numbers"},
+      {{"--batch", "--format", "csv", "--field-separator", "e"}, "an exponent"},
+      {{"--batch", "--format", "csv", "--field-separator", "\""}, "a double quote"},
+      {{"--batch", "--format", "csv", "--field-separator", "\n"}, "a control character"},
+      {{"--batch", "--format", "csv", "--field-separator", ";;"}, "one ASCII character"},
+      {{"--batch", "--format", "csv", "--field-separator", "\u00a7"}, "one ASCII character"},
+      {{"--batch", "--field-separator", ";"}, "--field-separator applies to --format csv only"},
+      {{"--batch", "--format", "json"}, "--format takes tsv, csv or words, not 'json'"},
+      {{"--batch", "--columns", "0,1,2,3"}, "--columns takes four field numbers"},
+      {{"--batch", "--columns", "1,2,3"}, "--columns takes four field numbers"},
+      {{"--batch", "--columns", "1,2,3,4,5"}, "--columns takes four field numbers"},
+      {{"--batch", "--columns", "1,2,3,x"}, "--columns takes four field numbers"},
+      {{"--batch", "--columns="}, "--columns takes four field numbers"},
+      {{"--keep-input", "1", "2", "3", "4"}, "--keep-input applies to --batch only"},
+      {{"--format=csv", "1", "2", "3", "4"}, "--format applies to --batch only"},
+      {{"--no-units", "1", "2", "3", "4"}, "--no-units applies to --batch only"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(ExitCode(o.status), 2) << c.args[1] << " " << c.args.back();
+    EXPECT_EQ(o.out, "") << c.args.back();
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.args.back() << "\n" << o.err;
+    EXPECT_NE(o.err.find("Usage: distbearing-cli"), std::string::npos) << o.err;
+  }
+  // A TAB separates csv fields well enough; a comma locale's csv uses ";".
+  EXPECT_EQ(RunCli({"--batch", "--format", "csv", "--field-separator", "\t"}, "0\t0\t10\t0\n").out,
+            "1113.17099692198 km\t90 deg\n");
+  EXPECT_EQ(RunCli({"--batch", "--format", "csv", "--decimal-separator", ","}, "0;0;10,5;0\n").out,
+            "1168,82954676808 km;90 deg\n");
+}
+
+TEST(CliBatch, TheLocaleNoteComesOncePerRun) {
+  const locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (german == static_cast<locale_t>(0)) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  freelocale(german);
+  const std::string note =
+      "distbearing-cli: note: numbers are read with the locale's decimal symbol ','; use "
+      "--decimal-separator . for data written with '.'\n";
+  const std::string dotted = "0\t0\t10.5\t0\n0\t0.5\t1\t0\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {{"--batch", "--jobs", "1"}, dotted, note},
+      {{"--batch", "--jobs", "3"}, dotted, note},
+      {{"--batch"}, "x\t0\t0\t0\n", ""},  // fails with "." too
+      {{"--batch", "--decimal-separator", ","}, dotted, ""},
+      {{"0", "0", "10.5", "0"}, "", note + "EConvertError: '10.5' is not a valid floating point "
+                                       "value.\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args, c.input, "de_DE.UTF-8");
+    EXPECT_EQ(ExitCode(o.status), 1) << c.args.back();
+    EXPECT_EQ(o.err, c.err) << c.args.back();
+  }
+  const Outcome o = RunCli({"--batch"}, dotted, "de_DE.UTF-8");
+  EXPECT_EQ(o.out, "error\tEConvertError\t'10.5' is not a valid floating point value\n"
+                   "error\tEConvertError\t'0.5' is not a valid floating point value\n");
+}
+
+// Records with line breaks in quotes across many chunks: the same output on
+// one thread and on several.
+TEST(CliBatch, CsvAcrossChunksOnOneThreadAndOnMany) {
+  std::string input = "name,lon,lat,lon2,lat2\r\n";
+  for (int i = 0; i < 40000; ++i) {
+    input += "\"place " + std::to_string(i) + (i % 7 == 0 ? "\nsecond line\"\"\"" : "\"") + "," +
+             std::to_string(i % 360 - 180) + "," + std::to_string(i % 180 - 90) + ".5,0," +
+             (i % 1000 == 0 ? "x" : "0") + "\r\n";
+  }
+  const std::vector<std::string> options = {"--batch", "--format", "csv", "--header",
+                                            "--keep-input", "--columns", "2,3,4,5"};
+  std::vector<std::string> one = options, many = options;
+  one.insert(one.end(), {"--jobs", "1"});
+  many.insert(many.end(), {"--jobs", "4"});
+  const Outcome a = RunCli(one, input), b = RunCli(many, input);
+  EXPECT_EQ(ExitCode(a.status), 1);
+  EXPECT_TRUE(a.out == b.out);
+  EXPECT_TRUE(a.out.starts_with("name,lon,lat,lon2,lat2,distance_km,bearing_deg\n\"place 0\n"
+                                "second line\"\"\",-180,-90.5,0,x,error,EConvertError,'x' is "
+                                "not a valid floating point value\n\"place 1\",-179,-89.5,0,0,"))
+      << a.out.substr(0, 300);
+  EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 40001 + 40000 / 7 + 1);
+}
+
+// An input opened but not readable is named in the message, on one job and on
+// several.
+TEST(CliBatch, AnUnreadableFileIsNamed) {
+  for (const char* jobs : {"1", "4"}) {
+    const Outcome o = RunCli({"--batch", "--jobs", jobs, "/proc/self/mem"});
+    EXPECT_EQ(ExitCode(o.status), 2) << jobs;
+    EXPECT_EQ(o.err, "distbearing-cli: cannot read '/proc/self/mem': Input/output error\n") << jobs;
+  }
 }
 
 }  // namespace

@@ -3,100 +3,160 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/chunk_size.h"
+#include "cli/csv_fields.h"
+#include "cli/record_format.h"
+#include "cli/record_processors.h"
+#include "tests/cli/batch_test_files.h"
+#include "tests/cli/echo_processors.h"
+
 namespace distbearing::cli {
 namespace {
 
-struct Piece {
-  std::string bytes;
-  std::uint64_t firstLineNumber;
-};
-
-// All the chunks the reader gives for `input`, read from a file.
-std::vector<Piece> ChunksOf(const std::string& input) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-  EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), file.get()), input.size());
-  std::fflush(file.get());
-  std::rewind(file.get());
-  LineChunkReader reader(fileno(file.get()));
-  std::vector<Piece> pieces;
-  LineChunk chunk;
-  while (reader.Next(chunk)) {
-    pieces.push_back({std::string(chunk.bytes.data(), chunk.size), chunk.firstLineNumber});
+// All the chunks the reader gives for `input`, read from a regular file or
+// from a pipe fed in pieces of `piece` bytes.
+std::vector<std::string> ChunksOf(const std::string& input, const RecordProcessor& processor,
+                                  std::size_t piece = 0) {
+  std::vector<std::string> chunks;
+  const auto readAll = [&](int fd) {
+    LineChunkReader reader(fd, "", processor);
+    ByteBuffer bytes;
+    for (std::size_t length; (length = reader.Next(bytes)) > 0;)
+      chunks.emplace_back(bytes.data(), length);
+    EXPECT_EQ(reader.Next(bytes), 0u);
+  };
+  if (piece == 0) {
+    const int fd = FileHolding(input);
+    readAll(fd);
+    close(fd);
+  } else {
+    FedPipe pipe(input, piece);
+    readAll(pipe.fd());
   }
-  EXPECT_EQ(chunk.size, 0u);
-  return pieces;
+  return chunks;
 }
 
-// The chunks give back the input, each ends after an LF except at the end of
-// the input, and each is numbered after the lines before it.
-void ExpectWholeLines(const std::string& input, const std::vector<Piece>& pieces) {
+// The chunks give back the input, and each ends where a record does.
+void ExpectWholeRecords(const std::string& input, const std::vector<std::string>& chunks,
+                        const RecordProcessor& processor) {
   std::string joined;
-  std::uint64_t lineNumber = 1;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const std::string& bytes = pieces[i].bytes;
-    ASSERT_FALSE(bytes.empty());
-    if (i + 1 < pieces.size()) {
-      ASSERT_EQ(bytes.back(), '\n') << "chunk " << i;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    ASSERT_FALSE(chunks[i].empty());
+    if (i + 1 < chunks.size()) {
+      EXPECT_EQ(processor.WholeRecordsLength(chunks[i], false), chunks[i].size()) << "chunk " << i;
     }
-    EXPECT_EQ(pieces[i].firstLineNumber, lineNumber) << "chunk " << i;
-    lineNumber += std::count(bytes.begin(), bytes.end(), '\n');
-    joined += bytes;
+    joined += chunks[i];
   }
   EXPECT_TRUE(joined == input);
 }
 
+const LineEcho kLines;
+const QuotedEcho kQuoted;
+
 TEST(LineChunkReader, SmallInputs) {
   const struct {
+    const RecordProcessor& processor;
     std::string input;
     std::vector<std::string> chunks;
   } cases[] = {
-      {"", {}},
-      {"\n", {"\n"}},
-      {"a", {"a"}},
-      {"a\nb\n", {"a\nb\n"}},
-      // The final line without LF comes after the lines before it.
-      {"a\nb", {"a\n", "b"}},
-      {std::string("\0\n\0", 3), {std::string("\0\n", 2), std::string("\0", 1)}},
+      {kLines, "", {}},
+      {kLines, "\n", {"\n"}},
+      {kLines, "a", {"a"}},
+      {kLines, "a\nb\n", {"a\nb\n"}},
+      // The final line needs no LF.
+      {kLines, "a\nb", {"a\nb"}},
+      {kLines, std::string("\0\n\0", 3), {std::string("\0\n\0", 3)}},
+      {kQuoted, "a\"\n\"b\nc", {"a\"\n\"b\nc"}},
+      {kQuoted, "\"\n\n", {"\"\n\n"}},
   };
   for (const auto& c : cases) {
-    const std::vector<Piece> pieces = ChunksOf(c.input);
-    ASSERT_EQ(pieces.size(), c.chunks.size()) << c.input;
-    for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].bytes, c.chunks[i]);
-    ExpectWholeLines(c.input, pieces);
+    const std::vector<std::string> chunks = ChunksOf(c.input, c.processor);
+    EXPECT_EQ(chunks, c.chunks) << c.input;
+    ExpectWholeRecords(c.input, chunks, c.processor);
   }
 }
 
-TEST(LineChunkReader, ManyLinesSplitAtLineEndsAndNumberedOn) {
+// Lines of every length up to a few hundred bytes, some records holding
+// quoted LFs, read from a file and from pipes written in awkward pieces.
+TEST(LineChunkReader, ManyRecordsCutAtRecordEnds) {
   std::string input;
-  for (int i = 0; input.size() < 5 * LineChunkReader::kReadSize; ++i) {
-    input += std::to_string(i) + "\t" + std::string(i % 97, 'x') + "\n";
+  for (int i = 0; input.size() < 5 * kChunkSize; ++i) {
+    input += std::to_string(i) + "\t" + std::string(i % 397, 'x');
+    if (i % 13 == 0) input += "\"quoted\nacross\nlines\"";
+    input += "\n";
   }
   input += "last line without LF";
-  const std::vector<Piece> pieces = ChunksOf(input);
-  EXPECT_GE(pieces.size(), 5u);
-  ExpectWholeLines(input, pieces);
+  for (const RecordProcessor* processor : {static_cast<const RecordProcessor*>(&kLines),
+                                           static_cast<const RecordProcessor*>(&kQuoted)}) {
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1000}, std::size_t{65536 + 7}}) {
+      const std::vector<std::string> chunks = ChunksOf(input, *processor, piece);
+      EXPECT_GE(chunks.size(), 5u);
+      ExpectWholeRecords(input, chunks, *processor);
+    }
+  }
 }
 
-TEST(LineChunkReader, ALineLongerThanAReadGrowsItsChunk) {
-  const std::string longLine(3 * LineChunkReader::kReadSize + 17, 'y');
+TEST(LineChunkReader, ARecordLongerThanAChunkGrowsItsChunk) {
+  const std::string longLine(3 * kChunkSize + 17, 'y');
   const std::string cases[] = {
       longLine,
       longLine + "\n",
       "a\n" + longLine + "\nb\n",
       longLine + "\n" + longLine,
+      "\"" + longLine + "\n" + longLine + "\"\nz\n",
   };
   for (const std::string& input : cases) {
-    const std::vector<Piece> pieces = ChunksOf(input);
-    ExpectWholeLines(input, pieces);
-    const bool holdsLongLine = std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-      return p.bytes.find(longLine) != std::string::npos;
-    });
-    EXPECT_TRUE(holdsLongLine) << input.size();
+    for (const RecordProcessor* processor : {static_cast<const RecordProcessor*>(&kLines),
+                                             static_cast<const RecordProcessor*>(&kQuoted)}) {
+      for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
+        const std::vector<std::string> chunks = ChunksOf(input, *processor, piece);
+        ExpectWholeRecords(input, chunks, *processor);
+        const bool holdsLongLine = std::any_of(
+            chunks.begin(), chunks.end(),
+            [&](const std::string& c) { return c.find(longLine) != std::string::npos; });
+        EXPECT_TRUE(holdsLongLine) << input.size();
+      }
+    }
+  }
+}
+
+// In csv a chunk ends only where a record does: never inside quotes, however
+// many line breaks they hold, nor inside a record longer than a read.
+TEST(LineChunkReader, CsvChunksEndWhereRecordsEnd) {
+  RecordFormat format;
+  format.format = Format::kCsv;
+  format.fieldSeparator = ',';
+  const std::unique_ptr<RecordProcessor> csv = MakeRecordProcessor(format);
+  std::string input;
+  for (int i = 0; input.size() < 5 * kChunkSize; ++i) {
+    input += std::to_string(i) + ",\"" + std::string(i % 53, '\n') + "a,\"\"b\"," +
+             std::string(i % 3 == 0 ? 70000 : 1, 'x') + "\r\n";
+  }
+  input += "\"last, unclosed\n";
+  for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
+    const std::vector<std::string> chunks = ChunksOf(input, *csv, piece);
+    EXPECT_GE(chunks.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      // The chunk is whole records: scanning it from its start takes it all
+      // in, unless it is the last (whose record is unclosed).
+      std::size_t whole = 0;
+      while (whole < chunks[i].size()) {
+        const std::size_t length =
+            ScanCsvRecord(std::string_view(chunks[i]).substr(whole), ',', false);
+        if (length == std::string_view::npos) break;
+        whole += length;
+      }
+      if (i + 1 < chunks.size()) {
+        EXPECT_EQ(whole, chunks[i].size()) << "chunk " << i;
+      }
+      joined += chunks[i];
+    }
+    EXPECT_TRUE(joined == input);
   }
 }
 

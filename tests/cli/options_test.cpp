@@ -31,9 +31,9 @@ TEST(ParseOptions, ModesAndValues) {
        ",", {}},
       {{"--decimal-separator=\u00b7", "1", "2", "3", "4"}, Mode::kSingle, {"1", "2", "3", "4"},
        "\u00b7", {}},
-      {{"--decimal-separator", "-", "-1", "-2", "-3", "-4"}, Mode::kSingle,
-       {"-1", "-2", "-3", "-4"}, "-", {}},
       {{"--batch"}, Mode::kBatch, {}, {}, {}},
+      // With --batch the other arguments are files.
+      {{"--batch", "a.tsv", "-", "--", "--jobs"}, Mode::kBatch, {"a.tsv", "-", "--jobs"}, {}, {}},
       {{"--jobs", "4", "--batch"}, Mode::kBatch, {}, {}, 4u},
       {{"--batch", "--jobs=1", "--decimal-separator", ","}, Mode::kBatch, {}, ",", 1u},
       {{"--batch", "--jobs", "3", "--jobs", "5"}, Mode::kBatch, {}, {}, 5u},
@@ -46,7 +46,7 @@ TEST(ParseOptions, ModesAndValues) {
     const Options o = Parse(c.args);
     const std::string shown = c.args.empty() ? "" : c.args[0];
     EXPECT_EQ(o.mode, c.mode) << shown;
-    EXPECT_EQ(o.coordinates, c.coordinates) << shown;
+    EXPECT_EQ(o.arguments, c.coordinates) << shown;
     EXPECT_EQ(o.separator, c.separator) << shown;
     EXPECT_EQ(o.jobs, c.jobs) << shown;
   }
@@ -58,8 +58,6 @@ TEST(ParseOptions, UsageErrors) {
       {"1", "2", "3"},
       {"1", "2", "3", "4", "5"},
       {"--", "1", "2", "3"},
-      {"--batch", "1"},
-      {"--batch", "--", "1"},
       {"--jobs", "2", "1", "2", "3", "4"},
       {"--batch", "--jobs"},
       {"--batch", "--jobs", "0"},
@@ -81,6 +79,44 @@ TEST(ParseOptions, UsageErrors) {
   for (const auto& args : cases) {
     EXPECT_THROW(Parse(args), UsageError) << (args.empty() ? "(none)" : args.back());
   }
+}
+
+TEST(BatchFormat, RecordOptionsAndTheirDefaults) {
+  const struct {
+    std::vector<const char*> args;
+    std::string decimalSeparator;
+    Format format;
+    char fieldSeparator;
+    std::array<std::size_t, kCoordinateCount> columns;
+    bool extraFields;
+  } cases[] = {
+      {{"--batch"}, ".", Format::kTsv, '\t', {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "csv"}, ".", Format::kCsv, ',', {0, 1, 2, 3}, false},
+      // The usual csv of comma locales.
+      {{"--batch", "--format=csv"}, ",", Format::kCsv, ';', {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "csv", "--field-separator", "|"}, ",", Format::kCsv, '|',
+       {0, 1, 2, 3}, false},
+      {{"--batch", "--format", "words", "--columns", "2,1,4,3"}, ".", Format::kWords, ' ',
+       {1, 0, 3, 2}, true},
+      {{"--batch", "--columns=10,9,1,1"}, ".", Format::kTsv, '\t', {9, 8, 0, 0}, true},
+      {{"--batch", "--keep-input"}, ".", Format::kTsv, '\t', {0, 1, 2, 3}, true},
+  };
+  for (const auto& c : cases) {
+    const RecordFormat f = BatchFormat(Parse(c.args), c.decimalSeparator);
+    EXPECT_EQ(f.format, c.format) << c.args.back();
+    EXPECT_EQ(f.fieldSeparator, c.fieldSeparator) << c.args.back();
+    EXPECT_EQ(f.columns, c.columns) << c.args.back();
+    EXPECT_EQ(f.extraFields, c.extraFields) << c.args.back();
+    EXPECT_EQ(f.decimalSeparator, c.decimalSeparator);
+  }
+  const RecordFormat all = BatchFormat(
+      Parse({"--batch", "--header", "--no-units", "--check-ranges", "--keep-input"}), ".");
+  EXPECT_TRUE(all.header && !all.units && all.checkRanges && all.keepInput);
+  const RecordFormat none = BatchFormat(Parse({"--batch"}), ".");
+  EXPECT_TRUE(!none.header && none.units && !none.checkRanges && !none.keepInput);
+  // The decimal symbol a locale gives may clash with the field separator.
+  EXPECT_THROW(BatchFormat(Parse({"--batch", "--format", "csv", "--field-separator", "|"}), "|"),
+               UsageError);
 }
 
 TEST(IsOneUtf8Character, WellFormedSingleCharactersOnly) {

@@ -1,0 +1,22 @@
+#include "cli/locale_note.h"
+
+#include <unistd.h>
+
+#include "calculator/text_to_float.h"
+
+namespace distbearing::cli {
+
+void LocaleNote::Consider(std::string_view text) const {
+  if (symbol_.empty() || given_.load(std::memory_order_relaxed)) return;
+  if (!calculator::ReadExtended(text, ".")) return;
+  if (given_.exchange(true)) return;
+  const std::string note =
+      "distbearing-cli: note: numbers are read with the locale's decimal "
+      "symbol '" +
+      symbol_ +
+      "'; use --decimal-separator . for data written "
+      "with '.'\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, note.data(), note.size());
+}
+
+}  // namespace distbearing::cli

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace distbearing::cli {
+
+// How the batch reads its records and writes its output records.
+enum class Format {
+  kTsv,    // fields separated by TABs, one record a line
+  kCsv,    // RFC 4180: the field separator, double quotes, line breaks inside quotes
+  kWords,  // fields separated by runs of spaces and TABs, one record a line
+};
+
+// The coordinates a record holds, in the order the computation takes them.
+inline constexpr std::size_t kCoordinateCount = 4;
+
+// Everything about a batch's records but where they come from.
+struct RecordFormat {
+  Format format = Format::kTsv;
+  // Between the fields of csv, in input and output; tsv and words write
+  // their output fields with TABs.
+  char fieldSeparator = '\t';
+  // The decimal symbol for reading and writing numbers.
+  std::string decimalSeparator = ".";
+  // The fields, from 0, holding home longitude, home latitude, remote
+  // longitude and remote latitude.
+  std::array<std::size_t, kCoordinateCount> columns = {0, 1, 2, 3};
+  // Whether a record may have more fields than the highest of `columns`
+  // needs (with --columns or --keep-input); otherwise exactly four.
+  bool extraFields = false;
+  bool keepInput = false;  // each output record starts with the input's fields
+  bool header = false;     // the first record of each input is a header
+  bool units = true;       // " km" and " deg" after the results
+  bool checkRanges = false;
+  // The locale's decimal symbol when the note about it may be given (no
+  // --decimal-separator, and the locale's symbol is not "."); else empty.
+  std::string localeNoteSymbol;
+};
+
+// The header fields after the input's own.
+inline constexpr std::string_view kDistanceHeader = "distance_km";
+inline constexpr std::string_view kBearingHeader = "bearing_deg";
+
+// Class name of the error of a record without the fields it needs.
+inline constexpr std::string_view kFieldCountClass = "EFieldCount";
+
+// The range --check-ranges accepts.
+inline constexpr double kMaxLatitude = 90;
+inline constexpr double kMaxLongitude = 360;
+
+}  // namespace distbearing::cli

@@ -1,0 +1,82 @@
+#include "cli/record_processors.h"
+
+#include <utility>
+
+#include "cli/batch_lines.h"
+#include "cli/csv_fields.h"
+#include "cli/locale_note.h"
+
+namespace distbearing::cli {
+namespace {
+
+// What the formats share: the output records of a chunk.
+class FormatProcessor : public RecordProcessor {
+ public:
+  FormatProcessor(RecordFormat format, std::string localeNoteSymbol)
+      : format_(std::move(format)), note_(std::move(localeNoteSymbol)) {}
+
+  bool Append(const RecordChunk& chunk, std::string& out) const override {
+    RecordPlace place;
+    place.firstLineNumber = chunk.firstLineNumber;
+    place.inputName = chunk.inputName;
+    place.startsInput = chunk.startsInput;
+    place.firstInput = chunk.inputIndex == 0;
+    return AppendOutputRecords(chunk.records, place, format_, &note_, out);
+  }
+
+ protected:
+  const RecordFormat format_;
+
+ private:
+  const LocaleNote note_;
+};
+
+// The whole lines of `bytes`.
+std::size_t LinesLength(std::string_view bytes, bool atEnd) {
+  if (atEnd) return bytes.size();
+  const std::size_t lastNewline = bytes.rfind('\n');
+  return lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+}
+
+// tsv and words: a record is a line.
+class LineRecordProcessor final : public FormatProcessor {
+ public:
+  using FormatProcessor::FormatProcessor;
+
+  bool EveryLfEndsRecord() const override { return true; }
+
+  std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const override {
+    return LinesLength(bytes, atEnd);
+  }
+};
+
+// csv: a record ends at an LF outside quotes.
+class CsvRecordProcessor final : public FormatProcessor {
+ public:
+  using FormatProcessor::FormatProcessor;
+
+  bool EveryLfEndsRecord() const override { return false; }
+
+  std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const override {
+    // Without a quote every LF ends a record.
+    if (bytes.find('"') == std::string_view::npos) return LinesLength(bytes, atEnd);
+    std::size_t whole = 0;
+    while (whole < bytes.size()) {
+      const std::size_t length = ScanCsvRecord(bytes.substr(whole), format_.fieldSeparator, atEnd);
+      if (length == std::string_view::npos) break;
+      whole += length;
+    }
+    return whole;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<RecordProcessor> MakeRecordProcessor(RecordFormat format,
+                                                     std::string localeNoteSymbol) {
+  if (format.format == Format::kCsv)
+    return std::make_unique<CsvRecordProcessor>(std::move(format), std::move(localeNoteSymbol));
+  return std::make_unique<LineRecordProcessor>(std::move(format), std::move(localeNoteSymbol));
+}
+
+}  // namespace distbearing::cli
