@@ -13,7 +13,14 @@ namespace {
 // usually comes within this, a few microseconds.
 constexpr int kSpins = 100;
 
-void Pause() { __builtin_ia32_pause(); }
+// Tells the processor that this is a spin loop: on x86-64 it saves power
+// and leaves the core to its other hardware thread; elsewhere the loop just
+// spins.
+void Pause() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 

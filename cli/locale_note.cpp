@@ -7,9 +7,9 @@
 namespace distbearing::cli {
 
 void LocaleNote::Consider(std::string_view text) const {
-  if (symbol_.empty() || given_.load(std::memory_order_relaxed)) return;
+  if (symbol_.empty() || given_.test(std::memory_order_relaxed)) return;
   if (!calculator::ReadExtended(text, ".")) return;
-  if (given_.exchange(true)) return;
+  if (given_.test_and_set()) return;
   const std::string note =
       "distbearing-cli: note: numbers are read with the locale's decimal "
       "symbol '" +

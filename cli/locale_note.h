@@ -21,7 +21,9 @@ class LocaleNote {
 
  private:
   std::string symbol_;
-  mutable std::atomic<bool> given_ = false;
+  // A flag, whose test-and-set every target does inline (an atomic<bool>
+  // exchange needs libatomic on riscv64).
+  mutable std::atomic_flag given_;
 };
 
 }  // namespace distbearing::cli
