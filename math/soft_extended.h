@@ -74,7 +74,7 @@ class SoftExtended {
   static constexpr SoftExtended FromFields(std::uint64_t mantissa, std::uint16_t signExponent) {
     SoftExtended r;
     r.mantissa_ = mantissa;
-    r.signExponent_ = signExponent;
+    r.exponentWord_ = std::uint64_t{signExponent} << kFieldShift;
     return r;
   }
   // +-mantissa 2^(exponent - 63), rounded once.
@@ -85,9 +85,11 @@ class SoftExtended {
   }
 
   constexpr std::uint64_t Mantissa() const { return mantissa_; }
-  constexpr std::uint16_t SignExponent() const { return signExponent_; }
-  constexpr int Biased() const { return signExponent_ & kMaxBiased; }
-  constexpr bool Negative() const { return (signExponent_ & kSignBit) != 0; }
+  constexpr std::uint16_t SignExponent() const {
+    return static_cast<std::uint16_t>(exponentWord_ >> kFieldShift);
+  }
+  constexpr int Biased() const { return SignExponent() & kMaxBiased; }
+  constexpr bool Negative() const { return (SignExponent() & kSignBit) != 0; }
 
   // Rounded to nearest, as storing to a double is.
   [[gnu::always_inline]] explicit constexpr operator double() const { return ToDouble(); }
@@ -106,7 +108,7 @@ class SoftExtended {
   }
 
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    a.signExponent_ ^= kSignBit;
+    a.FlipSign();
     return a;
   }
   friend constexpr SoftExtended operator+(SoftExtended a) { return a; }
@@ -210,7 +212,7 @@ class SoftExtended {
   static constexpr SoftExtended Indefinite() { return FromFields(kIntegerBit | kQuietBit, 0xffff); }
   static constexpr SoftExtended Quieted(SoftExtended x) {
     if (!x.IsSupported()) return Indefinite();
-    return FromFields(x.mantissa_ | kQuietBit, x.signExponent_);
+    return FromFields(x.mantissa_ | kQuietBit, x.SignExponent());
   }
 
   // A normal number: biased exponent 1..0x7ffe with the integer bit set.
@@ -281,7 +283,7 @@ class SoftExtended {
   // normalised and rounded once.
   [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended a, SoftExtended b,
                                                            bool subtract) {
-    if (subtract && !b.IsNaNOrUnsupported()) b.signExponent_ ^= kSignBit;  // a NaN keeps its sign
+    if (subtract && !b.IsNaNOrUnsupported()) b.FlipSign();  // a NaN keeps its sign
     if (BothNormal(a, b)) [[likely]]
       return AddNormal(a, b);
     return AddSpecial(a, b);
@@ -666,7 +668,15 @@ class SoftExtended {
   }
 
   std::uint64_t mantissa_;
-  std::uint16_t signExponent_;
+  // The sign-and-exponent field, held in a whole word whose other bits are
+  // zero, placed so that the field's two bytes follow the mantissa in memory
+  // on either byte order: a value is written and copied as two whole words,
+  // so a load of it never waits on a narrower store.
+  static constexpr int kFieldShift = std::endian::native == std::endian::big ? 48 : 0;
+
+  constexpr void FlipSign() { exponentWord_ ^= std::uint64_t{kSignBit} << kFieldShift; }
+
+  std::uint64_t exponentWord_;
 };
 
 // Found by qualified names too.
