@@ -60,6 +60,9 @@ inline constexpr std::int64_t LRound(Extended x) {
 inline constexpr Extended ExtendedFromParts(std::uint64_t mantissa, int exponent) {
   return Extended::FromParts(false, mantissa, exponent + 63);
 }
+// x = hi + lo: hi the nearest double, lo the rest (exact).
+using DoubleSplit = Extended::DoubleSplit;
+inline constexpr DoubleSplit SplitToDoubles(Extended x) { return x.SplitToDoubles(); }
 
 #else
 
@@ -82,6 +85,15 @@ inline Extended Frexp(Extended x, int* exponent) { return std::frexp(x, exponent
 inline Extended Ldexp(Extended x, int n) { return std::ldexp(x, n); }
 inline Extended Floor(Extended x) { return std::floor(x); }
 inline std::int64_t LRound(Extended x) { return std::lround(x); }
+// x = hi + lo: hi the nearest double, lo the rest (exact).
+struct DoubleSplit {
+  double hi;
+  double lo;
+};
+inline DoubleSplit SplitToDoubles(Extended x) {
+  const double hi = static_cast<double>(x);
+  return {hi, static_cast<double>(x - hi)};
+}
 inline constexpr Extended ExtendedFromParts(std::uint64_t mantissa, int exponent) {
   Extended scale = 1;
   for (; exponent > 0; --exponent) scale *= 2;

@@ -93,6 +93,33 @@ class SoftExtended {
 
   // Rounded to nearest, as storing to a double is.
   [[gnu::always_inline]] explicit constexpr operator double() const { return ToDouble(); }
+  // The nearest double hi and the rest x - hi, which has at most 11
+  // significant bits and is exact as a double: for a normal value of
+  // exponent -959 to 1022, the kept bits rounded as ToDouble rounds them
+  // and the dropped ones less the unit carried up, scaled by 2^(e - 63)
+  // (a zero rest is +0, as the difference is); otherwise through the
+  // subtraction.
+  struct DoubleSplit {
+    double hi;
+    double lo;
+  };
+  constexpr DoubleSplit SplitToDoubles() const {
+    constexpr int kLowest = -959, kHighest = 1022;
+    const int exponent = Biased() - kBias;
+    if (static_cast<unsigned>(exponent - kLowest) <= kHighest - kLowest &&
+        (mantissa_ & kIntegerBit) != 0) [[likely]] {
+      const std::uint64_t kept = mantissa_ >> 11;
+      const auto rest = static_cast<std::int64_t>(mantissa_ & 0x7ff);
+      const auto up = static_cast<std::int64_t>((mantissa_ & 0x7ff) + 0x3ff + (kept & 1)) >> 11;
+      const std::int64_t low = rest - up * 0x800;
+      const double scale =
+          std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 63 + 1023) << 52);
+      return {ToDouble(), static_cast<double>(Negative() ? -low : low) * scale};
+    }
+    const double hi = ToDouble();
+    return {hi, static_cast<double>(*this - SoftExtended(hi))};
+  }
+
   // Truncated towards zero, as the x87's truncating store is; a value out
   // of the integer's range, and a NaN, give its most negative value.
   template <std::signed_integral I>
