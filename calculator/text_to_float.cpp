@@ -1,6 +1,5 @@
 #include "calculator/text_to_float.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -80,12 +79,11 @@ std::optional<Extended> Scale(Extended digits, std::int64_t n) {
 // separator sits: the digits as a 64-bit integer, exact, divided by the
 // exact 10^(fraction digits) and given the sign, which is what the general
 // reading does for these texts (dividing 0 or by 10^0 changes nothing, and
-// the sign is a multiplication by -1, exact, that gives -0 for 0). False
+// the sign is exact and gives -0 for 0). False
 // for any other text, which the general reading takes. The value is given
 // through a reference, not an optional: copying an optional's bytes right
 // after the x87 store of its value stalls.
 constexpr std::size_t kPlainDigits = 19;
-constexpr std::array<Extended, 2> kSigns = {1, -1};
 
 bool ReadPlain(std::string_view text, std::string_view separator, Extended& value) {
   // A space or a digit as the separator means something else to the rule
@@ -111,7 +109,7 @@ bool ReadPlain(std::string_view text, std::string_view separator, Extended& valu
       separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
   const std::size_t count = length - (separatorAt == end ? 0 : 1);
   if (count == 0 || count > kPlainDigits) return false;
-  value = static_cast<Extended>(digits) / kExactPowersOfTen[fraction] * kSigns[negative];
+  value = math::ApplySign(static_cast<Extended>(digits) / kExactPowersOfTen[fraction], negative);
   return true;
 }
 

@@ -36,15 +36,23 @@ constexpr const T& LaneOf(const Lanes<T>& lanes, std::size_t i) {
   return lanes[i];
 }
 
-// f applied to the arguments, lane by lane when any of them is a Lanes
-// (scalars are used in every lane), directly otherwise: the place for the
-// few steps that choose per value.
+// f applied to the arguments lane by lane (scalars are used in every lane),
+// each lane written straight into the caller's result: a function with
+// one named result and one return statement, so that the result is built
+// in place and not copied out.
+template <class Function, class... Args>
+auto EachLane(Function f, const Args&... args) {
+  Lanes<decltype(f(LaneOf(args, 0)...))> result;
+  for (std::size_t i = 0; i < kLaneCount; ++i) result[i] = f(LaneOf(args, i)...);
+  return result;
+}
+
+// f applied to the arguments, lane by lane when any of them is a Lanes,
+// directly otherwise: the place for the few steps that choose per value.
 template <class Function, class... Args>
 auto PerLane(Function f, const Args&... args) {
   if constexpr ((IsLanes<Args>::value || ...)) {
-    Lanes<decltype(f(LaneOf(args, 0)...))> result;
-    for (std::size_t i = 0; i < kLaneCount; ++i) result[i] = f(LaneOf(args, i)...);
-    return result;
+    return EachLane(f, args...);
   } else {
     return f(args...);
   }

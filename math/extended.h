@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -60,6 +61,14 @@ inline constexpr std::int64_t LRound(Extended x) {
 inline constexpr Extended ExtendedFromParts(std::uint64_t mantissa, int exponent) {
   return Extended::FromParts(false, mantissa, exponent + 63);
 }
+// x = hi + lo: hi the nearest double, lo the rest (exact).
+using DoubleSplit = Extended::DoubleSplit;
+inline constexpr DoubleSplit SplitToDoubles(Extended x) { return x.SplitToDoubles(); }
+// x, or -x when negative (exact, -0 for 0): the sign bit flipped.
+inline constexpr Extended ApplySign(Extended x, bool negative) {
+  return Extended::FromFields(x.Mantissa(),
+                              static_cast<std::uint16_t>(x.SignExponent() ^ (negative ? 0x8000 : 0)));
+}
 
 #else
 
@@ -82,6 +91,19 @@ inline Extended Frexp(Extended x, int* exponent) { return std::frexp(x, exponent
 inline Extended Ldexp(Extended x, int n) { return std::ldexp(x, n); }
 inline Extended Floor(Extended x) { return std::floor(x); }
 inline std::int64_t LRound(Extended x) { return std::lround(x); }
+// x = hi + lo: hi the nearest double, lo the rest (exact).
+struct DoubleSplit {
+  double hi;
+  double lo;
+};
+inline DoubleSplit SplitToDoubles(Extended x) {
+  const double hi = static_cast<double>(x);
+  return {hi, static_cast<double>(x - hi)};
+}
+// x, or -x when negative (exact, -0 for 0): a multiplication by +-1 from a
+// table, which needs neither a branch nor a select of x87 registers.
+inline constexpr std::array<Extended, 2> kSigns = {1, -1};
+inline Extended ApplySign(Extended x, bool negative) { return x * kSigns[negative]; }
 inline constexpr Extended ExtendedFromParts(std::uint64_t mantissa, int exponent) {
   Extended scale = 1;
   for (; exponent > 0; --exponent) scale *= 2;

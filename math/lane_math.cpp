@@ -96,8 +96,9 @@ ArgumentPairs AsPairs(const Lanes<double>& x, SplitStorage&) {
 
 ArgumentPairs AsPairs(const Lanes<Extended>& x, SplitStorage& split) {
   for (std::size_t i = 0; i < kLaneCount; ++i) {
-    split.hi[i] = static_cast<double>(x[i]);
-    split.lo[i] = static_cast<double>(x[i] - split.hi[i]);
+    const DoubleSplit parts = SplitToDoubles(x[i]);
+    split.hi[i] = parts.hi;
+    split.lo[i] = parts.lo;
   }
   return {split.hi.lane.data(), split.lo.lane.data()};
 }

@@ -74,7 +74,7 @@ class SoftExtended {
   static constexpr SoftExtended FromFields(std::uint64_t mantissa, std::uint16_t signExponent) {
     SoftExtended r;
     r.mantissa_ = mantissa;
-    r.signExponent_ = signExponent;
+    r.exponentWord_ = std::uint64_t{signExponent} << kFieldShift;
     return r;
   }
   // +-mantissa 2^(exponent - 63), rounded once.
@@ -85,12 +85,41 @@ class SoftExtended {
   }
 
   constexpr std::uint64_t Mantissa() const { return mantissa_; }
-  constexpr std::uint16_t SignExponent() const { return signExponent_; }
-  constexpr int Biased() const { return signExponent_ & kMaxBiased; }
-  constexpr bool Negative() const { return (signExponent_ & kSignBit) != 0; }
+  constexpr std::uint16_t SignExponent() const {
+    return static_cast<std::uint16_t>(exponentWord_ >> kFieldShift);
+  }
+  constexpr int Biased() const { return SignExponent() & kMaxBiased; }
+  constexpr bool Negative() const { return (SignExponent() & kSignBit) != 0; }
 
   // Rounded to nearest, as storing to a double is.
   [[gnu::always_inline]] explicit constexpr operator double() const { return ToDouble(); }
+  // The nearest double hi and the rest x - hi, which has at most 11
+  // significant bits and is exact as a double: for a normal value of
+  // exponent -959 to 1022, the kept bits rounded as ToDouble rounds them
+  // and the dropped ones less the unit carried up, scaled by 2^(e - 63)
+  // (a zero rest is +0, as the difference is); otherwise through the
+  // subtraction.
+  struct DoubleSplit {
+    double hi;
+    double lo;
+  };
+  constexpr DoubleSplit SplitToDoubles() const {
+    constexpr int kLowest = -959, kHighest = 1022;
+    const int exponent = Biased() - kBias;
+    if (static_cast<unsigned>(exponent - kLowest) <= kHighest - kLowest &&
+        (mantissa_ & kIntegerBit) != 0) [[likely]] {
+      const std::uint64_t kept = mantissa_ >> 11;
+      const auto rest = static_cast<std::int64_t>(mantissa_ & 0x7ff);
+      const auto up = static_cast<std::int64_t>((mantissa_ & 0x7ff) + 0x3ff + (kept & 1)) >> 11;
+      const std::int64_t low = rest - up * 0x800;
+      const double scale =
+          std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 63 + 1023) << 52);
+      return {ToDouble(), static_cast<double>(Negative() ? -low : low) * scale};
+    }
+    const double hi = ToDouble();
+    return {hi, static_cast<double>(*this - SoftExtended(hi))};
+  }
+
   // Truncated towards zero, as the x87's truncating store is; a value out
   // of the integer's range, and a NaN, give its most negative value.
   template <std::signed_integral I>
@@ -106,7 +135,7 @@ class SoftExtended {
   }
 
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    a.signExponent_ ^= kSignBit;
+    a.FlipSign();
     return a;
   }
   friend constexpr SoftExtended operator+(SoftExtended a) { return a; }
@@ -210,7 +239,7 @@ class SoftExtended {
   static constexpr SoftExtended Indefinite() { return FromFields(kIntegerBit | kQuietBit, 0xffff); }
   static constexpr SoftExtended Quieted(SoftExtended x) {
     if (!x.IsSupported()) return Indefinite();
-    return FromFields(x.mantissa_ | kQuietBit, x.signExponent_);
+    return FromFields(x.mantissa_ | kQuietBit, x.SignExponent());
   }
 
   // A normal number: biased exponent 1..0x7ffe with the integer bit set.
@@ -281,7 +310,7 @@ class SoftExtended {
   // normalised and rounded once.
   [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended a, SoftExtended b,
                                                            bool subtract) {
-    if (subtract && !b.IsNaNOrUnsupported()) b.signExponent_ ^= kSignBit;  // a NaN keeps its sign
+    if (subtract && !b.IsNaNOrUnsupported()) b.FlipSign();  // a NaN keeps its sign
     if (BothNormal(a, b)) [[likely]]
       return AddNormal(a, b);
     return AddSpecial(a, b);
@@ -666,7 +695,15 @@ class SoftExtended {
   }
 
   std::uint64_t mantissa_;
-  std::uint16_t signExponent_;
+  // The sign-and-exponent field, held in a whole word whose other bits are
+  // zero, placed so that the field's two bytes follow the mantissa in memory
+  // on either byte order: a value is written and copied as two whole words,
+  // so a load of it never waits on a narrower store.
+  static constexpr int kFieldShift = std::endian::native == std::endian::big ? 48 : 0;
+
+  constexpr void FlipSign() { exponentWord_ ^= std::uint64_t{kSignBit} << kFieldShift; }
+
+  std::uint64_t exponentWord_;
 };
 
 // Found by qualified names too.

@@ -261,8 +261,9 @@ TEST(SoftExtendedTest, ScalingMatchesX87) {
   }
 }
 
-// To double: every exponent around the double range's ends and the
-// roundings into the subnormals.
+// To double, and split into the nearest double and the rest: every
+// exponent around the double range's ends and the roundings into the
+// subnormals, and both ends of the split's direct path.
 TEST(SoftExtendedTest, ConversionToDoubleMatchesX87) {
   std::vector<SoftExtended> arguments = SpecialValues();
   Random random(5);
@@ -271,13 +272,23 @@ TEST(SoftExtendedTest, ConversionToDoubleMatchesX87) {
     arguments.push_back(NormalNear(random, 0x3fff, 1100, false));
     arguments.push_back(NormalNear(random, 0x3fff - 1022, 70, true));
     arguments.push_back(NormalNear(random, 0x3fff + 1023, 2, true));
+    arguments.push_back(NormalNear(random, 0x3fff - 959, 2, true));
+    arguments.push_back(NormalNear(random, 0x3fff - 959, 2, false));
   }
   int failures = 0;
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
   for (const SoftExtended a : arguments) {
-    const auto got = std::bit_cast<std::uint64_t>(static_cast<double>(a));
-    const auto want = std::bit_cast<std::uint64_t>(x87::ToDouble(a));
+    const auto got = bits(static_cast<double>(a));
+    const auto want = bits(x87::ToDouble(a));
     if (got != want && ++failures <= 10)
       ADD_FAILURE() << "double(" << Hex(a) << "): " << std::hex << got << ", x87 " << want;
+    const SoftExtended::DoubleSplit split = a.SplitToDoubles();
+    const SoftExtended::DoubleSplit expected = x87::SplitToDoubles(a);
+    if ((bits(split.hi) != bits(expected.hi) || bits(split.lo) != bits(expected.lo)) &&
+        ++failures <= 10) {
+      ADD_FAILURE() << "split(" << Hex(a) << "): " << std::hex << bits(split.hi) << " "
+                    << bits(split.lo) << ", x87 " << bits(expected.hi) << " " << bits(expected.lo);
+    }
   }
 }
 

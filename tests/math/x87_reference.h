@@ -60,6 +60,12 @@ inline SoftExtended FromHardware(long double value) {
 [[gnu::noinline]] inline double ToDouble(SoftExtended a) {
   return static_cast<double>(ToHardware(a));
 }
+// The nearest double and the rest, rounded to double.
+[[gnu::noinline]] inline SoftExtended::DoubleSplit SplitToDoubles(SoftExtended a) {
+  const long double x = ToHardware(a);
+  const double hi = static_cast<double>(x);
+  return {hi, static_cast<double>(x - hi)};
+}
 [[gnu::noinline]] inline SoftExtended FromDouble(double x) { return FromHardware(x); }
 [[gnu::noinline]] inline SoftExtended FromInteger(std::int64_t x) {
   return FromHardware(static_cast<long double>(x));
