@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every benchmark of distbearing-bench, then prints each one's time per
 // call (per item where a call counts several) beside the plain-double haversine floor and GeographicLib's geodesic
 // inverse, both measured in the same run.

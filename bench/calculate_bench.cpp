@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computation and the Calculate command per call, beside GeographicLib's
 // geodesic inverse on the same pairs and ellipsoid and a plain-double
 // haversine as the floor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software extended type beside the x87 long double, operation by
 // operation: each benchmark is a chain of dependent operations kept in
 // registers, so its time per call is the latency of one (for the square

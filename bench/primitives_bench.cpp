@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's correctly rounded sine, cosine and arc tangent beside the C
 // library's sinl, cosl and atan2l on the same arguments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/calculate.h"
 
 #include "calculator/float_to_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/decimal_symbol.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/error_report.h"
 
 namespace distbearing::calculator {

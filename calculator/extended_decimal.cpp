@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/extended_decimal.h"
 
 #include <array>

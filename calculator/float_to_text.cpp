@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/float_to_text.h"
 
 #include "calculator/eighteen_digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/text_to_float.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/available_cores.h"
 
 #include <sched.h>

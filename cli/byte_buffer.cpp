@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/byte_buffer.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/chunk_signal.h"
 
 #include <linux/futex.h>

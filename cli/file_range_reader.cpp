@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/file_range_reader.h"
 
 #include <signal.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the --help text of distbearing-cli, taken from its manual page.
 
 Usage: help_from_manual.py MANUAL_PAGE OUTPUT_HEADER

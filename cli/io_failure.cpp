@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/io_failure.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/locale_note.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // distbearing-cli: the Calculate command without a window, for one pair of
 // positions given as arguments or for files of pairs.
 

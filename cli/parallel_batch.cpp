@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/parallel_batch.h"
 
 #include <sys/stat.h>

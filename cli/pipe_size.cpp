@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/pipe_size.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags, for every build of the project: the stack
 # protector on functions with arrays or address-taken locals, format-string
 # checks, fortified C library calls, read-only relocations bound at start-up

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian package of the whole installation: `cpack -G DEB` in the build tree
 # writes distbearing_<version>_<arch>.deb with both programs, the desktop
 # integration files, the manual pages, the copyright file and the changelog.

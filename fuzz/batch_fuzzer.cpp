@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the batch mode of distbearing-cli. The input is the
 // decimal separator (its first character, see fuzz_input.h), three bytes of
 // options, then the bytes of the input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the Calculate command. The input is the decimal
 // separator (its first character, see fuzz_input.h) followed by the four
 // coordinate texts separated by TABs; the fourth text is all that follows the

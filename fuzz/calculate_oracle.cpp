@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/calculate_oracle.h"
 
 #include <array>

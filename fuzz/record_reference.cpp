@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/record_reference.h"
 
 namespace distbearing::fuzz {

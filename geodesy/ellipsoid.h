@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The ellipsoid of revolution the computation models the Earth by, in km.

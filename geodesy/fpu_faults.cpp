@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/fpu_faults.h"
 
 #include "geodesy/float_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/accurate_math.h"
 
 #include <cmath>

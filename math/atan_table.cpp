@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/atan_kernel.h"
 #include "math/pi.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/extended_math.h"
 
 #include <cmath>

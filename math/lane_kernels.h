@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The vector fast paths behind math/lane_math.cpp, four lanes in one

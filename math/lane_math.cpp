@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/lane_math.h"
 
 #include <array>

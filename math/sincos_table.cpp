@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/sincos_kernel.h"
 
 namespace distbearing::math {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/trig_reduction.h"
 
 #include "math/extended_bits.h"

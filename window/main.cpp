@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/application.h"
 #include "window/display_check.h"
 #include "window/form1.h"

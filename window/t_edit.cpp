@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/t_edit.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/t_label.h"
 
 #include <QEvent>

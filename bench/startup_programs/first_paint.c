@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Starts a program on the X display of $DISPLAY and measures, from outside
  * the program, how long it takes to show its window and how much memory it
  * needs:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smallest Qt Widgets window with the kinds of controls distbearing
 // shows: one label, one edit box and one button.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The least a command-line program can do for one pair: print two lines. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the cross toolchains share: Debian's cross compiler for the GNU triple
 # in DISTBEARING_TRIPLE, its libraries in /usr/<triple>, and qemu-user-static
 # to run what it builds (tests included) on this machine without binfmt.

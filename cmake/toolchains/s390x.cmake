@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # s390x Linux with Debian's g++-s390x-linux-gnu, run under qemu-s390x-static.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(DISTBEARING_TRIPLE s390x-linux-gnu)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints math/atan_table.cpp: atan(k/512) 2^126 for k = 0..512, each
 rounded to the nearest integer, in 600-bit arithmetic (mpmath); atan 1 is
 pi/4, derived from math/pi.h."""
@@ -11,6 +12,7 @@ mpmath.mp.prec = 600
 
 
 def main():
+    print("// SPDX-License-Identifier: MIT")
     print('#include "math/atan_kernel.h"')
     print('#include "math/pi.h"')
     print()

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints tests/math/hard_cases.h: arguments of sin, cos and atan2 whose
 rounding to long double (64-bit mantissa, to nearest, ties to even) is hard
 to get right, each with its correctly rounded result, computed in 1000-bit
@@ -111,7 +112,8 @@ def exact(function, arg, x):
 
 
 def main():
-    print("""#pragma once
+    print("""// SPDX-License-Identifier: MIT
+#pragma once
 
 // Made by: python3 math/tables/hard_cases.py > tests/math/hard_cases.h
 namespace distbearing::math::test {

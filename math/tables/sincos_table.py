@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints math/sincos_table.cpp: sin(k/256) 2^128 and cos(k/256) 2^128 for
 k = 0..201, each rounded to the nearest integer, in 600-bit arithmetic
 (mpmath); a value within 2^-400 of a rounding midpoint stops the run."""
@@ -15,6 +16,7 @@ def join(value):
 
 
 def main():
+    print("// SPDX-License-Identifier: MIT")
     print('#include "math/sincos_kernel.h"')
     print()
     print("namespace distbearing::math {")

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints math/wide_atan_table.h: atan(k/8) for k = 0..8 in the accurate
 path's 384-bit fixed point (one integer word, five fraction words),
 truncated after 320 fraction bits, in 600-bit arithmetic (mpmath); atan 1
@@ -14,7 +15,8 @@ def words(value):
 
 
 def main():
-    print("""#pragma once
+    print("""// SPDX-License-Identifier: MIT
+#pragma once
 
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // accuracy-report: compares the great-ellipse distance and bearing with the
 // geodesic distance and initial azimuth on the same ellipsoid, over a fixed
 // random set of pairs, and prints a markdown table by distance band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The great-ellipse distance and bearing against the geodesic on the same
 // ellipsoid, over a fixed random set of 17 000 pairs (every distance from
 // 1 m to the antipode), within the bounds of error_bounds.h times kMargin.

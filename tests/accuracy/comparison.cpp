@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/accuracy/comparison.h"
 
 #include <GeographicLib/EllipticFunction.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/accuracy/distance_band.h"
 
 #include <array>

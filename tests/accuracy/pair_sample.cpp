@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/accuracy/pair_sample.h"
 
 #include <GeographicLib/Geodesic.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/calculate.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculator/eighteen_digits.h"
 
 #include <gtest/gtest.h>

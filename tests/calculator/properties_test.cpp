@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Properties of the two text rules over many random inputs: the
 // number-to-text rule's output reads back within its rounding, and the
 // text-to-number rule accepts exactly the texts of its grammar.

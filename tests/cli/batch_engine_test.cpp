@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch driver with processors that echo their records: every input
 // read whole, cut at record ends, numbered from line 1 in each input, in
 // order, from regular files and from pipes, on one thread and on many.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch computes its lines kLaneCount at a time; its output must be that
 // of the lines taken one by one, whatever the mix of lines in a group.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Inputs and outputs for running the batch driver in-process: regular files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built distbearing-cli as a user would: arguments, standard input,
 // standard output and error, exit status.
 

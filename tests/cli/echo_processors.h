@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Processors that know no coordinates, for testing the batch driver: each

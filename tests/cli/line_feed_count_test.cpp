@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/line_feed_count.h"
 
 #include <gtest/gtest.h>

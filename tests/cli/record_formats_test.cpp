@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch's output records for each format and option, one run of
 // records at a time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/great_ellipse.h"
 
 #include <gtest/gtest.h>

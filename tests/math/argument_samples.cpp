@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/math/argument_samples.h"
 #include "tests/math/extended_values.h"
 

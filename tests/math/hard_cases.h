@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Made by: python3 math/tables/hard_cases.py > tests/math/hard_cases.h

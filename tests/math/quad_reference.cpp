@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/math/quad_reference.h"
 
 #include <cstdint>

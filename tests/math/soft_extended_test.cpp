@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software extended type against the x87 unit, bit for bit, on special
 // values, random bit patterns and operands chosen for the hard roundings:
 // close exponents (cancellation), exact ties, results near underflow and

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a screen reader learns of the real window through AT-SPI.
 
     dbus-run-session -- tests/window/accessibility_test.py DISTBEARING

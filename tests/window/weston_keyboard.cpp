@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Weston module that gives a compositor without input devices (the
 // headless backend) a keyboard that a test drives: a seat "smoke" with a
 // keyboard, and a FIFO whose lines it carries out as the user's own input.
