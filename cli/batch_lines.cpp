@@ -140,6 +140,24 @@ void SplitRecord(std::string_view record, const RecordFormat& format,
   }
 }
 
+// The first kCoordinateCount fields of a tsv record into `fields`; returns
+// how many fields the record has. The default run (tsv, no kept input, the
+// default columns) splits this way: no field past the fourth is stored.
+std::size_t SplitCoordinateFields(std::string_view record,
+                                  std::array<std::string_view, kCoordinateCount>& fields) {
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t tab = record.find(kTab);
+    if (count == kCoordinateCount) {
+      // Past the fourth field only the count matters.
+      return count + static_cast<std::size_t>(std::count(record.begin(), record.end(), kTab)) + 1;
+    }
+    fields[count++] = record.substr(0, tab);
+    if (tab == std::string_view::npos) return count;
+    record.remove_prefix(tab + 1);
+  }
+}
+
 // Up to kLaneCount consecutive records, read and held until the group is
 // computed and its output records appended in order.
 class RecordGroup {
@@ -171,15 +189,22 @@ class RecordGroup {
            entry);
       return;
     }
-    try {
-      double values[kCoordinateCount];
-      for (std::size_t i = 0; i < kCoordinateCount; ++i)
-        values[i] = Convert(fields[format_.columns[i]], i);
-      entry.coordinates = {values[0], values[1], values[2], values[3]};
-      entry.converted = true;
-    } catch (const Error& error) {
-      Fail(error.ClassName(), error.Message(), entry);
+    ConvertInto(entry, [&](std::size_t i) { return fields[format_.columns[i]]; });
+  }
+
+  // Adds a record of the default run (tsv, no kept input, the default
+  // columns), given as its first fields and the number it has.
+  void AddCoordinates(const std::array<std::string_view, kCoordinateCount>& fields,
+                      std::size_t found, std::string_view inputName, std::uint64_t lineNumber) {
+    Entry& entry = entries_[size_++];
+    entry.text.clear();
+    entry.converted = false;
+    if (found != kCoordinateCount) {
+      Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
+           entry);
+      return;
     }
+    ConvertInto(entry, [&](std::size_t i) { return fields[i]; });
   }
 
   // Adds a record copied as it is: `bytes` is its whole output.
@@ -222,7 +247,7 @@ class RecordGroup {
     }
     for (std::size_t i = 0; i < size_; ++i) {
       const Entry& entry = entries_[i];
-      out.append(entry.text);
+      if (!entry.text.empty()) out.append(entry.text);
       if (!entry.converted) continue;
       if (computed) {
         AppendResults({results.distance[i], results.bearing[i]}, style_, out);
@@ -241,6 +266,20 @@ class RecordGroup {
     // fields (under --keep-input) of one that did.
     std::string text;
   };
+
+  // Converts the four coordinate texts, coordinate(i) for i = 0 to 3, into
+  // `entry`, or fails it.
+  template <typename Coordinate>
+  void ConvertInto(Entry& entry, Coordinate coordinate) {
+    try {
+      double values[kCoordinateCount];
+      for (std::size_t i = 0; i < kCoordinateCount; ++i) values[i] = Convert(coordinate(i), i);
+      entry.coordinates = {values[0], values[1], values[2], values[3]};
+      entry.converted = true;
+    } catch (const Error& error) {
+      Fail(error.ClassName(), error.Message(), entry);
+    }
+  }
 
   void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
                          bool verbatim, std::string& out) const {
@@ -360,6 +399,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   std::vector<std::string_view> fields;
   CsvFields csvFields;
   const bool csv = format.format == Format::kCsv;
+  const bool plainTsv = format.format == Format::kTsv && !format.extraFields;
   std::uint64_t lineNumber = place.firstLineNumber;
   bool headerDue = format.header && place.startsInput;
   while (!records.empty()) {
@@ -402,6 +442,10 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     }
     if (IsPassThrough(record)) {
       group.AddCopy(bytes);
+    } else if (plainTsv) {
+      std::array<std::string_view, kCoordinateCount> coordinates;
+      const std::size_t found = SplitCoordinateFields(record, coordinates);
+      group.AddCoordinates(coordinates, found, place.inputName, recordLine);
     } else {
       if (recordFields == &fields) SplitRecord(record, format, fields);
       // The record's text is its fields as written in tsv always, and in
