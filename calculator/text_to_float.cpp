@@ -6,6 +6,7 @@
 
 #include "calculator/convert_error.h"
 #include "calculator/extended_decimal.h"
+#include "calculator/twice_rounded_quotient.h"
 #include "geodesy/fpu_faults.h"
 
 namespace distbearing::calculator {
@@ -77,16 +78,19 @@ std::optional<Extended> Scale(Extended digits, std::int64_t n) {
 // The common form, an optional sign, digits and optionally a one-byte
 // separator and more digits, with at most kPlainDigits digits in all (at
 // least one), read in one pass without a branch that depends on where the
-// separator sits: the digits as a 64-bit integer, exact, divided by the
-// exact 10^(fraction digits) and given the sign, which is what the general
-// reading does for these texts (dividing 0 or by 10^0 changes nothing, and
-// the sign is exact and gives -0 for 0). False
-// for any other text, which the general reading takes. The value is given
-// through a reference, not an optional: copying an optional's bytes right
-// after the x87 store of its value stalls.
+// separator sits: the digits as a 64-bit integer, exact, and the number of
+// fraction digits. False for any other text, which the general reading
+// takes.
 constexpr std::size_t kPlainDigits = 19;
+static_assert(kPlainDigits <= kMaxQuotientFraction);
 
-bool ReadPlain(std::string_view text, std::string_view separator, Extended& value) {
+struct PlainDecimal {
+  std::uint64_t digits;
+  std::size_t fraction;
+  bool negative;
+};
+
+bool ReadPlain(std::string_view text, std::string_view separator, PlainDecimal& plain) {
   // A space or a digit as the separator means something else to the rule
   // (spaces around the number, digits read first).
   if (separator.size() != 1 || separator[0] == ' ' || IsDigit(separator[0])) return false;
@@ -110,8 +114,18 @@ bool ReadPlain(std::string_view text, std::string_view separator, Extended& valu
       separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
   const std::size_t count = length - (separatorAt == end ? 0 : 1);
   if (count == 0 || count > kPlainDigits) return false;
-  value = math::ApplySign(static_cast<Extended>(digits) / kExactPowersOfTen[fraction], negative);
+  plain = {digits, fraction, negative};
   return true;
+}
+
+// A plain text's value as the general reading gives it: its digits divided
+// by the exact 10^(fraction digits), and the sign (dividing 0 or by 10^0
+// changes nothing, and the sign is exact and gives -0 for 0). The value is
+// given through a reference, not an optional: copying an optional's bytes
+// right after the x87 store of its value stalls.
+void PlainValue(const PlainDecimal& plain, Extended& value) {
+  value = math::ApplySign(static_cast<Extended>(plain.digits) / kExactPowersOfTen[plain.fraction],
+                          plain.negative);
 }
 
 // Any text, by the rule.
@@ -147,14 +161,29 @@ std::optional<Extended> ReadGeneral(std::string_view text, std::string_view sepa
 }  // namespace
 
 std::optional<Extended> ReadExtended(std::string_view text, std::string_view separator) {
-  Extended plain;
-  if (ReadPlain(text, separator, plain)) return plain;
+  PlainDecimal plain;
+  if (ReadPlain(text, separator, plain)) {
+    Extended value;
+    PlainValue(plain, value);
+    return value;
+  }
   return ReadGeneral(text, separator);
 }
 
 double TextToFloat(std::string_view text, std::string_view separator) {
-  Extended plain;
-  if (ReadPlain(text, separator, plain)) return geodesy::Store(plain);
+  PlainDecimal plain;
+  if (ReadPlain(text, separator, plain)) {
+#if DISTBEARING_SOFT_EXTENDED
+    // The software type's division takes several times as long as working
+    // out the stored value on the integers (the x87 division, by contrast,
+    // is the faster of the two).
+    return TwiceRoundedQuotient(plain.digits, static_cast<int>(plain.fraction), plain.negative);
+#else
+    Extended value;
+    PlainValue(plain, value);
+    return geodesy::Store(value);
+#endif
+  }
   const std::optional<Extended> value = ReadGeneral(text, separator);
   if (!value) throw EConvertError(text);
   return geodesy::Store(*value);

@@ -161,5 +161,28 @@ TEST(ReadExtended, PlainTextsReadAsTheGeneralForm) {
   }
 }
 
+// Any text of up to 22 bytes drawn from digits, separators, signs and a
+// few other bytes reads as the same text after a leading space, which the
+// rule skips and which keeps it off the plain reading: the plain reading
+// takes exactly the texts it should (one separator at most, no other byte,
+// at every position of every length) and gives their value.
+TEST(ReadExtended, AnyShortTextReadsAsWithALeadingSpace) {
+  constexpr std::string_view kAlphabet = "0123456789012345678901234567890123456789,,..-+eE x\xB0";
+  std::mt19937_64 rng(37);
+  for (int n = 0; n < 300000; ++n) {
+    const std::size_t length = 1 + rng() % 22;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += kAlphabet[rng() % kAlphabet.size()];
+    for (const std::string_view separator : {",", "."}) {
+      const std::optional<Extended> value = ReadExtended(text, separator);
+      const std::optional<Extended> expected = ReadExtended(" " + text, separator);
+      ASSERT_EQ(value.has_value(), expected.has_value()) << "'" << text << "'";
+      if (value) {
+        ASSERT_EQ(std::memcmp(&*value, &*expected, 10), 0) << "'" << text << "'";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace distbearing::calculator
