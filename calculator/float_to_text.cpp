@@ -3,7 +3,7 @@
 
 #include "calculator/eighteen_digits.h"
 
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -25,55 +25,63 @@ constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
 constexpr std::uint64_t kDropped = 1000;
 constexpr std::uint64_t kHalfDropped = 500;
 
-// "00", "01", ..., "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-constexpr std::uint64_t kTenTo8 = 100'000'000;
-constexpr std::uint32_t kTenTo4 = 10'000;
-
-// Four digits of v < 10^4, with leading zeros.
-void WriteFourDigits(char* out, std::uint32_t v) {
-  std::memcpy(out, &kDigitPairs[2 * (v / 100)], 2);
-  std::memcpy(out + 2, &kDigitPairs[2 * (v % 100)], 2);
+// The bytes of `word` at p, its least significant byte first, on either
+// byte order.
+void StoreLittleEndian(char* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, sizeof word);
 }
 
-struct Decimal {
-  char text[kShownDigits + 1];  // '0', then the fifteen digits
-  int count;                    // significant digits kept, 1 to 15, no trailing zero
-  int exponent;                 // E
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kZeros = '0' * kOnes;
 
-  std::string_view Digits() const { return {text + 1, static_cast<std::size_t>(count)}; }
+// The eight decimal digits of v < 10^8, leading zeros included, one in
+// each byte, the first in the lowest: the two halves of four digits go to
+// 32-bit lanes, each lane splits into 16-bit lanes of two digits (q / 100
+// as q * 10486 >> 20, exact below 43,699) and those into bytes of one
+// (q / 10 as q * 103 >> 10, exact below 179); no lane overflows into the
+// next.
+std::uint64_t EightDigitValues(std::uint32_t v) {
+  std::uint64_t lanes = v / 10000 | std::uint64_t{v % 10000} << 32;
+  const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007F;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000F;
+  return tens | (lanes - tens * 10) << 8;
+}
+
+constexpr std::uint64_t kTenTo8 = 100'000'000;
+
+// The digits, '0' then the fifteen, in text[0..15]; text[16..31] are '0'
+// too, so that the writers below may copy 16 bytes from any of the first
+// 16 without a length.
+struct Decimal {
+  char text[2 * 16];
+  int count;     // significant digits kept, 1 to 15, no trailing zero
+  int exponent;  // E
 };
 
 // On the integer of the 18 digits: the fifteen kept, plus one when the
 // sixteenth is 5 or more (the three dropped are 500 or more); a carry out of
 // the fifteenth digit gives 10^15, which is 10^14 of the next decade. The
-// digits are written as sixteen, a leading zero first, in four groups of
-// four that do not wait for one another.
+// digits are made as two groups of eight (a leading zero first), and the
+// last that is not zero is found from their bytes.
 Decimal ToShownDigits(double magnitude) {
   const EighteenDigits exact = ToEighteenDigits(magnitude);
   std::uint64_t kept = exact.digits / kDropped + (exact.digits % kDropped >= kHalfDropped ? 1 : 0);
-  Decimal d{};
+  Decimal d;
   d.exponent = exact.exponent;
   if (kept == kTenTo15) {
     kept = kTenTo14;
     ++d.exponent;
   }
-  const auto high = static_cast<std::uint32_t>(kept / kTenTo8);
-  const auto low = static_cast<std::uint32_t>(kept % kTenTo8);
-  WriteFourDigits(d.text, high / kTenTo4);
-  WriteFourDigits(d.text + 4, high % kTenTo4);
-  WriteFourDigits(d.text + 8, low / kTenTo4);
-  WriteFourDigits(d.text + 12, low % kTenTo4);
-  d.count = kShownDigits;
-  while (d.count > 1 && d.text[d.count] == '0') --d.count;
+  const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(kept / kTenTo8));
+  const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(kept % kTenTo8));
+  StoreLittleEndian(d.text, high + kZeros);
+  StoreLittleEndian(d.text + 8, low + kZeros);
+  StoreLittleEndian(d.text + 16, kZeros);
+  StoreLittleEndian(d.text + 24, kZeros);
+  // kept >= 10^14, so digit 1 is not zero and `high` is never 0.
+  d.count = low != 0 ? 8 + (63 - std::countl_zero(low)) / 8 : (63 - std::countl_zero(high)) / 8;
   return d;
 }
 
@@ -82,32 +90,48 @@ char* Put(char* out, std::string_view s) {
   return out + s.size();
 }
 
+// The separator: one byte nearly always, and then no call to memcpy.
+char* PutSeparator(char* out, std::string_view separator) {
+  if (separator.size() != 1) return Put(out, separator);
+  *out = separator[0];
+  return out + 1;
+}
+
+// 16 bytes from `from`, of which the caller keeps the first few.
+void Put16(char* out, const char* from) { std::memcpy(out, from, 16); }
+
 }  // namespace
 
 char* WriteFloat(char* out, double value, std::string_view separator) {
   if (value == 0) return Put(out, "0");
   if (std::signbit(value)) *out++ = '-';
   const Decimal d = ToShownDigits(std::fabs(value));
-  const std::string_view digits = d.Digits();
+  const char* const digits = d.text + 1;
+  const int count = d.count;
+  const int e = d.exponent;
 
-  if (d.exponent > kMaxFixedExponent || d.exponent < kMinFixedExponent) {
+  if (e > kMaxFixedExponent || e < kMinFixedExponent) {
     *out++ = digits[0];
-    if (d.count > 1) out = Put(Put(out, separator), digits.substr(1));
+    if (count > 1)
+      out = Put(PutSeparator(out, separator), {digits + 1, static_cast<std::size_t>(count - 1)});
     *out++ = 'E';
-    return std::to_chars(out, out + 8, d.exponent - 1).ptr;
+    return std::to_chars(out, out + 8, e - 1).ptr;
   }
-  if (d.exponent <= 0) {
-    out = Put(Put(out, "0"), separator);
-    for (int i = 0; i < -d.exponent; ++i) *out++ = '0';
-    return Put(out, digits);
+  if (e <= 0) {
+    // "0", the separator, -e zeros (at most 3), the digits.
+    *out++ = '0';
+    out = PutSeparator(out, separator);
+    StoreLittleEndian(out, kZeros);
+    out -= e;
+    Put16(out, digits);
+    return out + count;
   }
-  if (d.count <= d.exponent) {
-    out = Put(out, digits);
-    for (int i = d.count; i < d.exponent; ++i) *out++ = '0';
-    return out;
-  }
-  out = Put(out, digits.substr(0, d.exponent));
-  return Put(Put(out, separator), digits.substr(d.exponent));
+  // Digits past `count` are '0', which fills an integer up to its length.
+  Put16(out, digits);
+  if (count <= e) return out + e;
+  out = PutSeparator(out + e, separator);
+  Put16(out, digits + e);
+  return out + (count - e);
 }
 
 std::string FloatToText(double value, std::string_view separator) {

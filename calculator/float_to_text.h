@@ -7,8 +7,10 @@
 
 namespace distbearing::calculator {
 
-// Room WriteFloat needs beyond the separator's own bytes.
-inline constexpr std::size_t kMaxFloatTextLength = 24;
+// Room WriteFloat needs beyond the separator's own bytes. The longest text
+// is 22 bytes ("-1.23456789012345E-308"), but the digits go out in whole
+// groups of 16 bytes, of which it keeps the first few.
+inline constexpr std::size_t kMaxFloatTextLength = 32;
 
 // Writes `value` in the general format with 15 significant digits: the
 // exact value taken to 18 significant digits (to nearest), then to 15 with a

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 namespace distbearing::calculator {
 namespace {
@@ -68,6 +75,65 @@ TEST(FloatToText, WritesTheGivenDecimalSeparator) {
   EXPECT_EQ(FloatToText(5e-5, ","), "5E-5");
   EXPECT_EQ(FloatToText(1.5e-10, ","), "1,5E-10");
   EXPECT_EQ(FloatToText(0.25, "\u066b"), "0\u066b25");
+}
+
+// The number rule written out plainly, from the library's exact
+// conversion to 18 digits: the fifteen digits with a sixteenth of 5 or more
+// rounding up, trailing zeros dropped, fixed form for exponents E from -3
+// to 15 (value = 0.d1d2... 10^E), otherwise d.dddEx.
+std::string ModelText(double value, const std::string& separator) {
+  if (value == 0) return "0";
+  char text[40];
+  std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17);
+  std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
+  int e = std::atoi(text + 20) + 1;
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits.pop_back();
+      digits.insert(digits.begin(), '1');
+      ++e;
+    } else {
+      ++digits[i];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = std::signbit(value) ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  if (e > 15 || e < -3) {
+    out += digits[0];
+    if (count > 1) out += separator + digits.substr(1);
+    return out + "E" + std::to_string(e - 1);
+  }
+  if (e <= 0) return out + "0" + separator + std::string(-e, '0') + digits;
+  if (count <= e) return out + digits + std::string(e - count, '0');
+  return out + digits.substr(0, e) + separator + digits.substr(e);
+}
+
+// Random doubles of every exponent, and many more in the range the
+// program shows (every length of integer and fraction part), with each
+// kind of separator.
+TEST(FloatToText, MatchesTheRuleWrittenOut) {
+  std::mt19937_64 rng(43);
+  for (int n = 0; n < 400000; ++n) {
+    double value;
+    if (n % 4 == 0) {
+      do {
+        value = std::bit_cast<double>(rng());
+      } while (!std::isfinite(value));
+    } else {
+      const double scale = std::pow(10.0, static_cast<int>(rng() % 24) - 6);
+      value = scale * std::ldexp(static_cast<double>(rng() >> 11), -53);
+      if (rng() % 2 == 0) value = -value;
+    }
+    for (const std::string separator : {".", ",", "\u066b"}) {
+      ASSERT_EQ(FloatToText(value, separator), ModelText(value, separator))
+          << std::hexfloat << value;
+    }
+  }
 }
 
 }  // namespace
