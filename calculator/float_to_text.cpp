@@ -51,11 +51,13 @@ std::uint64_t EightDigitValues(std::uint32_t v) {
 
 constexpr std::uint64_t kTenTo8 = 100'000'000;
 
-// The digits, '0' then the fifteen, in text[0..15]; text[16..31] are '0'
-// too, so that the writers below may copy 16 bytes from any of the first
-// 16 without a length.
+using u128 = unsigned __int128;
+
+// The digits, '0' then the fifteen, as the bytes of a 128-bit integer (byte
+// 0 the '0'), kept in registers: writing them to memory and reading them
+// back as 16 bytes would stall on the two 8-byte stores.
 struct Decimal {
-  char text[2 * 16];
+  u128 bytes;
   int count;     // significant digits kept, 1 to 15, no trailing zero
   int exponent;  // E
 };
@@ -76,10 +78,7 @@ Decimal ToShownDigits(double magnitude) {
   }
   const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(kept / kTenTo8));
   const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(kept % kTenTo8));
-  StoreLittleEndian(d.text, high + kZeros);
-  StoreLittleEndian(d.text + 8, low + kZeros);
-  StoreLittleEndian(d.text + 16, kZeros);
-  StoreLittleEndian(d.text + 24, kZeros);
+  d.bytes = (u128{low} << 64 | high) + (u128{kZeros} << 64 | kZeros);
   // kept >= 10^14, so digit 1 is not zero and `high` is never 0.
   d.count = low != 0 ? 8 + (63 - std::countl_zero(low)) / 8 : (63 - std::countl_zero(high)) / 8;
   return d;
@@ -97,8 +96,13 @@ char* PutSeparator(char* out, std::string_view separator) {
   return out + 1;
 }
 
-// 16 bytes from `from`, of which the caller keeps the first few.
-void Put16(char* out, const char* from) { std::memcpy(out, from, 16); }
+// 16 bytes: digits `from` to 15, then '0's, for 1 <= from <= 15; the
+// caller keeps the first few.
+void PutDigitsFrom(char* out, const Decimal& d, int from) {
+  const u128 bytes = d.bytes >> (8 * from) | (u128{kZeros} << 64 | kZeros) << (128 - 8 * from);
+  StoreLittleEndian(out, static_cast<std::uint64_t>(bytes));
+  StoreLittleEndian(out + 8, static_cast<std::uint64_t>(bytes >> 64));
+}
 
 }  // namespace
 
@@ -106,11 +110,12 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
   if (value == 0) return Put(out, "0");
   if (std::signbit(value)) *out++ = '-';
   const Decimal d = ToShownDigits(std::fabs(value));
-  const char* const digits = d.text + 1;
   const int count = d.count;
   const int e = d.exponent;
 
   if (e > kMaxFixedExponent || e < kMinFixedExponent) {
+    char digits[16];
+    PutDigitsFrom(digits, d, 1);
     *out++ = digits[0];
     if (count > 1)
       out = Put(PutSeparator(out, separator), {digits + 1, static_cast<std::size_t>(count - 1)});
@@ -123,14 +128,14 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
     out = PutSeparator(out, separator);
     StoreLittleEndian(out, kZeros);
     out -= e;
-    Put16(out, digits);
+    PutDigitsFrom(out, d, 1);
     return out + count;
   }
   // Digits past `count` are '0', which fills an integer up to its length.
-  Put16(out, digits);
+  PutDigitsFrom(out, d, 1);
   if (count <= e) return out + e;
   out = PutSeparator(out + e, separator);
-  Put16(out, digits + e);
+  PutDigitsFrom(out, d, 1 + e);
   return out + (count - e);
 }
 
