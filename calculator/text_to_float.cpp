@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calculator/text_to_float.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -179,9 +180,12 @@ double TextToFloat(std::string_view text, std::string_view separator) {
     // is the faster of the two).
     return TwiceRoundedQuotient(plain.digits, static_cast<int>(plain.fraction), plain.negative);
 #else
-    Extended value;
-    PlainValue(plain, value);
-    return geodesy::Store(value);
+    // The quotient is between 10^-19 and 10^19: it is stored without the
+    // overflow check, and the sign, exact, is applied to the double.
+    const auto magnitude = static_cast<double>(static_cast<Extended>(plain.digits) /
+                                               kExactPowersOfTen[plain.fraction]);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                                 std::uint64_t{plain.negative} << 63);
 #endif
   }
   const std::optional<Extended> value = ReadGeneral(text, separator);
