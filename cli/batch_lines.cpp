@@ -272,9 +272,14 @@ class RecordGroup {
   template <typename Coordinate>
   void ConvertInto(Entry& entry, Coordinate coordinate) {
     try {
-      double values[kCoordinateCount];
-      for (std::size_t i = 0; i < kCoordinateCount; ++i) values[i] = Convert(coordinate(i), i);
-      entry.coordinates = {values[0], values[1], values[2], values[3]};
+      // Each value straight into place: gathered in an array first, they
+      // would be copied out 16 bytes at a time right after their 8-byte
+      // stores, which stalls.
+      static_assert(kCoordinateCount == 4);
+      entry.coordinates.HomeLong = Convert(coordinate(0), 0);
+      entry.coordinates.HomeLat = Convert(coordinate(1), 1);
+      entry.coordinates.RemoteLong = Convert(coordinate(2), 2);
+      entry.coordinates.RemoteLat = Convert(coordinate(3), 3);
       entry.converted = true;
     } catch (const Error& error) {
       Fail(error.ClassName(), error.Message(), entry);
