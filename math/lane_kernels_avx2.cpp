@@ -135,7 +135,7 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 
 // ---- Sine and cosine ------------------------------------------------------
 //
-// Reduction, for 2^-20 <= |x| < 16: q = round(|x| 2/pi) <= 10 and
+// Reduction, for 2^-200 <= |x| < 16: q = round(|x| 2/pi) <= 10 and
 // r = |x| - q pi/2 with pi/2 = C1 + C2 + C3 (48, 48 and 53 bits, within
 // 2^-150): q C1 and q C2 are exact, |x|hi - q C1 is exact (Sterbenz,
 // q >= 1) and the sum with -q C2 is an exact pair; the low part
@@ -155,8 +155,12 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
 // (2^-103). For k >= 1 sin(a + d) >= S/2 (a + d >= a/2), so the S h error
 // is within 2^-89 relative and the rest within 2^-92.9 of the sine, which
 // is at least 2^-9; at k = 0 (S = 0, C = 1) the sine is d - s with the
-// reduction's error only; the cosine is at least 0.7. The value is within
-// 2^-85.8 relative in all: kRelativeError leaves a factor 3.5.
+// reduction's error only (the errors of s, relative to s, are smaller
+// still relative to d, however small d is); the cosine is at least 0.7.
+// The value is within 2^-85.8 relative in all: kRelativeError leaves a
+// factor 3.5. Below 2^-200 the terms of d^4 would leave the normal range
+// (and take the processor's slow path), so those arguments take the
+// scalar one.
 constexpr double kTwoOverPi = pi::TwoOverPiDouble();
 constexpr std::array<double, 3> kHalfPiParts = pi::Doubles<3>(-1, {48, 48, 53}, true);
 constexpr double kC1 = kHalfPiParts[0];
@@ -164,7 +168,7 @@ constexpr double kC2 = kHalfPiParts[1];
 constexpr double kC3 = kHalfPiParts[2];
 constexpr double kSixthHi = 0x1.5555555555555p-3;
 constexpr double kSixthLo = 0x1.5555555555555p-57;
-constexpr double kLowestTrig = 0x1p-20;
+constexpr double kLowestTrig = 0x1p-200;
 constexpr double kHighestTrig = 16;
 constexpr double kLowestReduced = 0x1p-16;
 
@@ -317,7 +321,8 @@ unsigned SinCosFast(const double* hi, const double* lo, const double* table, voi
 // For finite y, x with 2^-900 <= |y|, |x| <= 2^900: a = min(|y|, |x|),
 // b = max, t = a/b = th + tl with th the rounded quotient and tl the exact
 // remainder a - th b (one fused operation) divided by b: within 2^-106
-// relative. A t below 2^-20 is left to the scalar path.
+// relative. A t below 2^-200 (whose z^2 would leave the normal range) is
+// left to the scalar path.
 // With c = k/512 nearest th, atan t = atan c + atan u, u = (t - c)/(1 + c t):
 // t - c = (th - c) + tl exactly (th - c is exact), 1 + c t a pair within
 // 2^-105, u = N/D as a pair within 2^-103 relative, |u| <= 2^-10.
@@ -336,7 +341,7 @@ constexpr double kThirdHi = 0x1.5555555555555p-2;
 constexpr double kThirdLo = 0x1.5555555555555p-56;
 constexpr double kLowestComponent = 0x1p-900;
 constexpr double kHighestComponent = 0x1p900;
-constexpr double kLowestRatio = 0x1p-20;
+constexpr double kLowestRatio = 0x1p-200;
 
 unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, void* angle) {
   const Vec y = LoadLanes(yp);

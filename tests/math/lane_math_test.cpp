@@ -239,7 +239,7 @@ std::vector<Real> NearestToQuadrants(std::size_t count) {
 // boundaries, the limit of the reduction and beyond, with neighbours.
 std::vector<double> EdgeDoubles() {
   std::vector<double> values = WithNeighboursAndNegated<double>(
-      {0.0, DoubleLimits::denorm_min(), 0x0.fffffffffffffp-1022, DoubleLimits::min(), 0x1p-32, 0x1p-20,
+      {0.0, DoubleLimits::denorm_min(), 0x0.fffffffffffffp-1022, DoubleLimits::min(), 0x1p-200, 0x1p-32, 0x1p-20,
        0.78539816339744830962, 1.5707963267948966, 3.141592653589793, 4.71238898038469, 12.566370614359172,
        kAngleBound, 16.0, 0x1p11, 0x1p62, 0x1p63, DoubleLimits::max(), DoubleLimits::infinity()});
   const std::vector<double> near = NearestToQuadrants<double>(16);
@@ -249,7 +249,7 @@ std::vector<double> EdgeDoubles() {
 
 std::vector<Extended> EdgeExtendeds() {
   std::vector<Extended> values = WithNeighboursAndNegated<Extended>(
-      {Ext(0.0L), ExtendedLimits::denorm_min(), ExtendedLimits::min(), Ext(0x1p-32L), Ext(0x1p-20L),
+      {Ext(0.0L), ExtendedLimits::denorm_min(), ExtendedLimits::min(), Ext(0x1p-200L), Ext(0x1p-32L), Ext(0x1p-20L),
        Ext(0.785398163397448309615660845819875721L), Ext(1.57079632679489661923132169163975144L),
        Ext(3.14159265358979323846264338327950288L), static_cast<Extended>(kAngleBound), Ext(16.0L), Ext(0x1p11L), Ext(0x1p62L),
        kTrigArgumentLimit, static_cast<Extended>(DoubleLimits::max()), ExtendedLimits::max(),
@@ -288,7 +288,7 @@ std::vector<Pair> EdgePairs() {
     for (const double x : components) pairs.emplace_back(y, x);
   }
   for (const double m : {1.0, 0.7853981633974483, -1.3, 0x1.fffffffffffffp-1}) {
-    for (const int k : {-1000, -60, -31, -30, -29, 0, 29, 30, 31, 60, 1000}) {
+    for (const int k : {-1000, -201, -200, -199, -60, -31, -30, -29, 0, 29, 30, 31, 60, 199, 200, 201, 1000}) {
       const double y = std::ldexp(m, k);
       for (const double v : {NextAfter(y, 0.0), y, NextAfter(y, kInf)}) {
         pairs.emplace_back(v, m);
@@ -356,6 +356,7 @@ constexpr AngleRange kAngleRanges[] = {
     {"within pi", 3.141592653589793, 1, 0},
     {"twice a latitude and longitude differences", kAngleBound, 1, 0},
     {"binades 2^-40 to 2^4", 0, -40, 3},
+    {"binades 2^-210 to 2^-10, across the vector path's lowest", 0, -210, -11},
 };
 
 TEST(LaneSineCosine, RandomAnglesMatchTheScalarFunctions) {
@@ -422,6 +423,16 @@ constexpr PairRange kPairRanges[] = {
        const int gap = std::uniform_int_distribution<int>(-30, 29)(rng);
        const double y = std::ldexp(RandomDouble(rng, 0, 0), ILogb(x) + gap);
        return Pair(y, x);
+     }},
+    {"ratios 2^-210 to 2^-10 and their inverses, of either sign",
+     [](std::mt19937_64& rng) {
+       const double x = RandomDouble(rng, -20, 0);
+       const int gap = std::uniform_int_distribution<int>(-210, -11)(rng);
+       const double y = std::ldexp(RandomDouble(rng, 0, 0), ILogb(x) + gap);
+       const bool swap = rng() % 2 == 0;
+       const double sy = rng() % 2 == 0 ? y : -y;
+       const double sx = rng() % 2 == 0 ? x : -x;
+       return swap ? Pair(sx, sy) : Pair(sy, sx);
      }},
 };
 
