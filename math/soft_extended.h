@@ -499,6 +499,14 @@ class SoftExtended {
   static constexpr SoftExtended DivideNormal(SoftExtended a, SoftExtended b) {
     if (std::is_constant_evaluated()) return DivideFinite(a.Unpack(), b.Unpack());
     const std::uint64_t ma = a.mantissa_, mb = b.mantissa_;
+    if (mb == kIntegerBit) {
+      // A power of two (the computation divides by 4 and 8): the mantissa
+      // stays and the exponent moves, exactly, while the result is normal.
+      const int exact = a.Biased() - b.Biased() + kBias;
+      if (exact >= 1 && exact < kMaxBiased)
+        return FromFields(ma, static_cast<std::uint16_t>(
+                                  (a.Negative() != b.Negative() ? 0x8000 : 0) | exact));
+    }
     const bool wide = ma < mb;  // N = ma 2^64
     const int biased = a.Biased() - b.Biased() + kBias - (wide ? 1 : 0);
     if (biased < 1) [[unlikely]]

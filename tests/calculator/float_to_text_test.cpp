@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -84,9 +83,11 @@ TEST(FloatToText, WritesTheGivenDecimalSeparator) {
 std::string ModelText(double value, const std::string& separator) {
   if (value == 0) return "0";
   char text[40];
-  std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17);
+  char* const end =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17)
+          .ptr;
   std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
-  int e = std::atoi(text + 20) + 1;
+  int e = std::stoi(std::string(text + 20, end)) + 1;  // past "e"
   const bool up = digits[15] >= '5';
   digits.resize(15);
   if (up) {

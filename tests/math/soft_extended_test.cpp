@@ -147,6 +147,13 @@ std::vector<std::pair<std::string, PairSource>> PairSources(int exponentSign) {
          const SoftExtended b = NormalNear(random, a.Biased(), 70, true);
          return Pair{a, b};
        }},
+      {"powers of two as the second operand",
+       [](Random& random) {
+         const SoftExtended a = NormalNear(random, 0x3fff, 8000, false);
+         const unsigned field = static_cast<unsigned>(random() % 0x7ffe) + 1;
+         const unsigned sign = (random() & 1) != 0 ? 0x8000 : 0;
+         return Pair{a, Fields(kTop, field | sign)};
+       }},
       {"subnormal operands",
        [](Random& random) {
          const SoftExtended a = NormalNear(random, 30, 40, true);
