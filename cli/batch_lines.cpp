@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -140,22 +141,65 @@ void SplitRecord(std::string_view record, const RecordFormat& format,
   }
 }
 
-// The first kCoordinateCount fields of a tsv record into `fields`; returns
-// how many fields the record has. The default run (tsv, no kept input, the
-// default columns) splits this way: no field past the fourth is stored.
-std::size_t SplitCoordinateFields(std::string_view record,
-                                  std::array<std::string_view, kCoordinateCount>& fields) {
-  std::size_t count = 0;
-  for (;;) {
-    const std::size_t tab = record.find(kTab);
-    if (count == kCoordinateCount) {
-      // Past the fourth field only the count matters.
-      return count + static_cast<std::size_t>(std::count(record.begin(), record.end(), kTab)) + 1;
+// A tsv line read in one pass, eight bytes at a time: where it ends, the
+// first kCoordinateCount fields (the last of them up to the next TAB) and
+// how many fields it has. The default run (tsv, no kept input, the default
+// columns) reads its lines this way: no field past the fourth is stored.
+struct TsvLine {
+  std::size_t end;    // of the line, at its LF, or npos for a last line without one
+  std::size_t found;  // fields
+  std::array<std::string_view, kCoordinateCount> fields;
+};
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// 0x80 in each byte of x that is zero, 0 in the others (exact: no carry
+// crosses a byte, since the addition sees only seven bits of each).
+std::uint64_t ZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F * kEveryByte;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Eight bytes from p, the first in the lowest, on either byte order.
+std::uint64_t LoadLittleEndian(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+void ScanTsvLine(std::string_view records, TsvLine& line) {
+  const char* const p = records.data();
+  const std::size_t n = records.size();
+  std::size_t fieldStart = 0;
+  line.found = 0;
+  // A TAB or LF at `at`: the field before it ends there.
+  const auto separator = [&](std::size_t at) {
+    if (line.found < kCoordinateCount) line.fields[line.found] = records.substr(fieldStart, at - fieldStart);
+    ++line.found;
+    fieldStart = at + 1;
+    return p[at] == kNewline;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t w = LoadLittleEndian(p + i);
+    for (std::uint64_t hits = ZeroBytes(w ^ (kTab * kEveryByte)) | ZeroBytes(w ^ (kNewline * kEveryByte));
+         hits != 0; hits &= hits - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      if (separator(at)) {
+        line.end = at;
+        return;
+      }
     }
-    fields[count++] = record.substr(0, tab);
-    if (tab == std::string_view::npos) return count;
-    record.remove_prefix(tab + 1);
   }
+  for (; i < n; ++i) {
+    if ((p[i] == kTab || p[i] == kNewline) && separator(i)) {
+      line.end = i;
+      return;
+    }
+  }
+  separator(n);  // the last line, without an LF
+  line.end = std::string_view::npos;
 }
 
 // Up to kLaneCount consecutive records, read and held until the group is
@@ -405,6 +449,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   CsvFields csvFields;
   const bool csv = format.format == Format::kCsv;
   const bool plainTsv = format.format == Format::kTsv && !format.extraFields;
+  TsvLine tsvLine;
   std::uint64_t lineNumber = place.firstLineNumber;
   bool headerDue = format.header && place.startsInput;
   while (!records.empty()) {
@@ -412,7 +457,8 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     // as the input has them.
     std::string_view record, bytes;
     const std::vector<std::string_view>* recordFields = &fields;
-    const std::size_t end = records.find(kNewline);
+    if (plainTsv) ScanTsvLine(records, tsvLine);
+    const std::size_t end = plainTsv ? tsvLine.end : records.find(kNewline);
     if (csv && records.substr(0, end).find(kQuote) != std::string_view::npos) {
       const std::size_t length = ScanCsvRecord(records, format.fieldSeparator, true, &csvFields);
       bytes = records.substr(0, length);
@@ -448,9 +494,10 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     if (IsPassThrough(record)) {
       group.AddCopy(bytes);
     } else if (plainTsv) {
-      std::array<std::string_view, kCoordinateCount> coordinates;
-      const std::size_t found = SplitCoordinateFields(record, coordinates);
-      group.AddCoordinates(coordinates, found, place.inputName, recordLine);
+      // The CR before the LF belongs to no field.
+      std::string_view& last = tsvLine.fields[std::min(tsvLine.found, kCoordinateCount) - 1];
+      if (tsvLine.found <= kCoordinateCount && last.ends_with(kCarriageReturn)) last.remove_suffix(1);
+      group.AddCoordinates(tsvLine.fields, tsvLine.found, place.inputName, recordLine);
     } else {
       if (recordFields == &fields) SplitRecord(record, format, fields);
       // The record's text is its fields as written in tsv always, and in
