@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "geodesy/ellipsoid.h"
@@ -103,6 +104,16 @@ TEST(FpuFaults, RaiseAtTheFaultingOperation) {
   EXPECT_THROW(Store(-static_cast<Extended>(DBL_MAX) * Ext(1.0000001L)), EOverflow);
   // Below half a unit above the largest double it rounds down to it.
   EXPECT_EQ(Store(static_cast<Extended>(DBL_MAX) * (1 + Ext(0x1p-55L))), DBL_MAX);
+  // Exactly half a unit above it is a tie, which goes to the even 2^1024.
+  const Extended half = static_cast<Extended>(DBL_MAX) + Ext(0x1p970L);
+  EXPECT_THROW(Store(half), EOverflow);
+  EXPECT_THROW(Store(-half), EOverflow);
+  const Extended below = half - Ext(0x1p960L);  // one extended unit less
+  EXPECT_EQ(Store(below), DBL_MAX);
+  EXPECT_EQ(Store(-below), -DBL_MAX);
+  EXPECT_EQ(Store(std::numeric_limits<Extended>::infinity()), HUGE_VAL);
+  EXPECT_EQ(Store(-std::numeric_limits<Extended>::infinity()), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(Store(std::numeric_limits<Extended>::quiet_NaN())));
   EXPECT_EQ(Store(Ext(1e-4000L)), 0);
 }
 
