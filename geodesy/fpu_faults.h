@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "math/extended.h"
 #include "math/extended_math.h"
@@ -23,7 +24,11 @@ using math::Extended;
 // does. A finite value beyond the double range raises EOverflow.
 inline double Store(Extended value) {
   const double stored = static_cast<double>(value);
-  if (std::isinf(stored) && !math::IsInf(value)) [[unlikely]] RaiseOverflow();
+  // Infinite by its bits (exponent all ones, fraction zero), an integer
+  // test: the compiler's floating-point one waits for the value in a vector
+  // register and compares it there.
+  const bool infinite = std::bit_cast<std::uint64_t>(stored) << 1 == std::uint64_t{0x7ff} << 53;
+  if (infinite && !math::IsInf(value)) [[unlikely]] RaiseOverflow();
   return stored;
 }
 
