@@ -120,13 +120,16 @@ bool ReadPlain(std::string_view text, std::string_view separator, PlainDecimal& 
 }
 
 // A plain text's value as the general reading gives it: its digits divided
-// by the exact 10^(fraction digits), and the sign (dividing 0 or by 10^0
+// by the exact 10^(fraction digits) (the magnitude), and the sign (dividing 0 or by 10^0
 // changes nothing, and the sign is exact and gives -0 for 0). The value is
 // given through a reference, not an optional: copying an optional's bytes
 // right after the x87 store of its value stalls.
+Extended PlainMagnitude(const PlainDecimal& plain) {
+  return static_cast<Extended>(plain.digits) / kExactPowersOfTen[plain.fraction];
+}
+
 void PlainValue(const PlainDecimal& plain, Extended& value) {
-  value = math::ApplySign(static_cast<Extended>(plain.digits) / kExactPowersOfTen[plain.fraction],
-                          plain.negative);
+  value = math::ApplySign(PlainMagnitude(plain), plain.negative);
 }
 
 // Any text, by the rule.
@@ -182,8 +185,7 @@ double TextToFloat(std::string_view text, std::string_view separator) {
 #else
     // The quotient is between 10^-19 and 10^19: it is stored without the
     // overflow check, and the sign, exact, is applied to the double.
-    const auto magnitude = static_cast<double>(static_cast<Extended>(plain.digits) /
-                                               kExactPowersOfTen[plain.fraction]);
+    const auto magnitude = static_cast<double>(PlainMagnitude(plain));
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
                                  std::uint64_t{plain.negative} << 63);
 #endif

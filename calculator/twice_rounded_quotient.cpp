@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "math/soft_extended.h"
+
 namespace distbearing::calculator {
 namespace {
 
@@ -39,12 +41,6 @@ constexpr std::array<Reciprocal, kMaxQuotientFraction + 1> kReciprocals = [] {
   return table;
 }();
 
-constexpr int kDoubleMantissaBits = 52;
-constexpr int kDroppedBits = 11;  // 64-bit mantissa to double's 53
-constexpr std::uint64_t kDroppedHalf = std::uint64_t{1} << (kDroppedBits - 1);
-constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
-constexpr int kDoubleBias = 1023;
-
 }  // namespace
 
 // With digits = D > 0 and 5^fraction = P: D / 10^f = (D / P) 2^-f, and each
@@ -64,8 +60,7 @@ constexpr int kDoubleBias = 1023;
 // then rounded to 53 bits, ties to even. The decisions are arithmetic,
 // not branches, as their outcomes are as good as random.
 double TwiceRoundedQuotient(std::uint64_t digits, int fraction, bool negative) {
-  const std::uint64_t sign = std::uint64_t{negative} << 63;
-  if (digits == 0) return std::bit_cast<double>(sign);
+  if (digits == 0) return negative ? -0.0 : 0.0;
   const Reciprocal& t = kReciprocals[fraction];
   const int z = std::countl_zero(digits);
   const std::uint64_t dn = digits << z;
@@ -84,16 +79,10 @@ double TwiceRoundedQuotient(std::uint64_t digits, int fraction, bool negative) {
   mantissa |= carried << 63;
   exponent += static_cast<int>(carried);
 
-  // To 53 bits: up when the 11 dropped bits are above half, or at half
-  // with an odd result; a carry to 2^53 moves the exponent.
-  std::uint64_t rounded = mantissa >> kDroppedBits;
-  rounded += (mantissa & kDroppedMask) + (rounded & 1) > kDroppedHalf ? 1 : 0;
-  const std::uint64_t carry = rounded >> (kDoubleMantissaBits + 1);
-  rounded >>= carry;
-  exponent += kDroppedBits + static_cast<int>(carry);
-  const auto biased = static_cast<std::uint64_t>(exponent + kDoubleMantissaBits + kDoubleBias);
-  return std::bit_cast<double>(sign | biased << kDoubleMantissaBits |
-                               (rounded & ((std::uint64_t{1} << kDoubleMantissaBits) - 1)));
+  // The 64-bit value to double: the software extended type's rounding.
+  return static_cast<double>(math::SoftExtended::FromFields(
+      mantissa, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                           (exponent + 63 + math::SoftExtended::kBias))));
 }
 
 }  // namespace distbearing::calculator
