@@ -349,7 +349,7 @@ class SoftExtended {
     const bool left = (difference & kIntegerBit) == 0;
     const std::uint64_t differenceMantissa = left ? (difference << 1) | (below >> 63) : difference;
     const std::uint64_t differenceRest = left ? below << 1 : below;
-    return RoundNormal(big.Negative(), same ? biased + (carry ? 1 : 0) : biased - (left ? 1 : 0),
+    return RoundNormal(SignOf(big), same ? biased + (carry ? 1 : 0) : biased - (left ? 1 : 0),
                        same ? sumMantissa : differenceMantissa, same ? sumRest : differenceRest,
                        same && carry && (low & 1) != 0);
   }
@@ -374,41 +374,52 @@ class SoftExtended {
       return AddFinite(a.Unpack(), b.Unpack());
     const std::uint64_t mantissa =
         shift == 0 ? difference : (difference << shift) | (below >> (64 - shift));
-    return RoundNormal(a.Negative(), biased, mantissa, shift == 0 ? below : below << shift, false);
+    return RoundNormal(SignOf(a), biased, mantissa, shift == 0 ? below : below << shift, false);
   }
 
   // +-(mantissa + (rest + f) 2^-64) 2^(biased - kBias - 63) rounded to
   // nearest, ties to even (f in (0, 1) when sticky, else 0), for a
-  // normalised mantissa and biased >= 1.
-  [[gnu::always_inline]] static constexpr SoftExtended RoundNormal(bool negative, int biased,
+  // normalised mantissa and biased >= 1; `sign` is the sign bit of the
+  // sign-and-exponent field.
+  [[gnu::always_inline]] static constexpr SoftExtended RoundNormal(std::uint16_t sign, int biased,
                                                                    std::uint64_t mantissa,
                                                                    std::uint64_t rest,
                                                                    bool sticky) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     // Without branches: the rounding direction is the data's.
     const bool up = (rest > kHalf) | ((rest == kHalf) & (sticky | ((mantissa & 1) != 0)));
-    mantissa += up ? 1 : 0;
+    mantissa += up;
     const bool carried = mantissa == 0;  // 2^64 = 2^63 2^1
-    mantissa = carried ? kIntegerBit : mantissa;
-    biased += carried ? 1 : 0;
+    mantissa |= std::uint64_t{carried} << 63;
+    biased += carried;
     if (biased >= kMaxBiased) [[unlikely]]
-      return Infinity(negative);
-    return FromFields(mantissa, static_cast<std::uint16_t>(biased | (negative ? kSignBit : 0)));
+      return Infinity(sign != 0);
+    return FromFields(mantissa, static_cast<std::uint16_t>(biased | sign));
+  }
+
+  // The sign bit of the sign-and-exponent field, of a value and of a
+  // product or quotient.
+  static constexpr std::uint16_t SignOf(SoftExtended x) {
+    return static_cast<std::uint16_t>(x.SignExponent() & kSignBit);
+  }
+  static constexpr std::uint16_t ProductSign(SoftExtended a, SoftExtended b) {
+    return static_cast<std::uint16_t>((a.SignExponent() ^ b.SignExponent()) & kSignBit);
   }
 
   // The product of normal numbers whose result is normal, from the two
-  // words of the exact product; the rest through MultiplyFinite.
+  // words of the exact product, one place left when its top bit is clear
+  // (about as often as not); the rest through MultiplyFinite.
   [[gnu::always_inline]] static constexpr SoftExtended MultiplyNormal(SoftExtended a,
                                                                       SoftExtended b) {
     const Uint128 p = Uint128{a.mantissa_} * b.mantissa_;
     const auto high = static_cast<std::uint64_t>(p >> 64);
     const auto low = static_cast<std::uint64_t>(p);
-    const bool top = (high & kIntegerBit) != 0;
-    const int biased = a.Biased() + b.Biased() - kBias + (top ? 1 : 0);
+    const std::uint64_t clear = ~high >> 63;
+    const int biased = a.Biased() + b.Biased() - kBias + 1 - static_cast<int>(clear);
     if (biased < 1) [[unlikely]]
       return MultiplyFinite(a.Unpack(), b.Unpack());
-    return RoundNormal(a.Negative() != b.Negative(), biased, top ? high : (high << 1) | (low >> 63),
-                       top ? low : low << 1, false);
+    return RoundNormal(ProductSign(a, b), biased, (high << clear) | ((low >> 63) & clear),
+                       low << clear, false);
   }
 
   [[gnu::noinline]] static constexpr SoftExtended AddFinite(Unpacked a, Unpacked b) {
@@ -488,6 +499,15 @@ class SoftExtended {
            << 1;
   }
 
+  // a when `pick`, else b, through masks: for a choice by the data (a
+  // correction step, the rounding direction), which follows no pattern a
+  // branch predictor could learn and which a conditional expression may
+  // compile into a branch.
+  static constexpr std::uint64_t Pick(bool pick, std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t mask = std::uint64_t{0} - pick;
+    return (a & mask) | (b & ~mask);
+  }
+
   // The quotient of normal numbers whose result is normal. With N =
   // a.mantissa 2^63 (when a.mantissa >= b.mantissa) or 2^64, the integer
   // quotient Q = floor(N / b.mantissa) is a mantissa (2^63 <= Q < 2^64):
@@ -504,8 +524,7 @@ class SoftExtended {
       // stays and the exponent moves, exactly, while the result is normal.
       const int exact = a.Biased() - b.Biased() + kBias;
       if (exact >= 1 && exact < kMaxBiased)
-        return FromFields(ma, static_cast<std::uint16_t>(
-                                  (a.Negative() != b.Negative() ? 0x8000 : 0) | exact));
+        return FromFields(ma, static_cast<std::uint16_t>(ProductSign(a, b) | exact));
     }
     const bool wide = ma < mb;  // N = ma 2^64
     const int biased = a.Biased() - b.Biased() + kBias - (wide ? 1 : 0);
@@ -524,18 +543,17 @@ class SoftExtended {
                 static_cast<Uint128>(static_cast<__int128>(static_cast<std::int64_t>(correction)));
     auto r = static_cast<__int128>(n - q * mb);
     const bool over = r < 0;
-    q -= over ? 1 : 0;
-    r += over ? mb : 0;
+    q -= over;
+    r += Pick(over, mb, 0);
     const bool under = r >= static_cast<__int128>(mb);
-    q += under ? 1 : 0;
-    r -= under ? mb : 0;
+    q += under;
+    r -= Pick(under, mb, 0);
     const auto rest = static_cast<std::uint64_t>(r);
     // Twice the rest against b.mantissa: above half, at half, below.
-    const std::uint64_t half = rest > mb - rest    ? kIntegerBit | 1
-                               : rest == mb - rest ? kIntegerBit
-                                                   : 0;
-    return RoundNormal(a.Negative() != b.Negative(), biased, static_cast<std::uint64_t>(q), half,
-                       false);
+    const bool above = rest > mb - rest;
+    const bool at = rest == mb - rest;
+    const std::uint64_t half = (static_cast<std::uint64_t>(above | at) << 63) | above;
+    return RoundNormal(ProductSign(a, b), biased, static_cast<std::uint64_t>(q), half, false);
   }
 
   // The quotient of the mantissas to 65 bits and the sign of the rest.
@@ -573,7 +591,7 @@ class SoftExtended {
   // integer is a midpoint).
   static SoftExtended SqrtFinite(Unpacked x) {
     const int t = x.exponent - 63;
-    const int k = (t & 1) != 0 ? 63 : 64;
+    const int k = 64 - (t & 1);
     const Uint128 n = Uint128{x.mantissa} << k;
     const double root = std::sqrt(ToEstimate(static_cast<std::uint64_t>(n >> 64)) * 0x1p64);
     const double halfReciprocal = 0.5 / root;
@@ -588,18 +606,16 @@ class SoftExtended {
     // Within one of the integer root: one step down or up, without
     // branches.
     const bool over = Uint128{s} * s > n;
-    s -= over ? 1 : 0;
+    s -= over;
     Uint128 rest = n - Uint128{s} * s;
     const bool under = rest > 2 * Uint128{s};
-    rest -= under ? 2 * Uint128{s} + 1 : 0;
-    s += under ? 1 : 0;
+    rest -= (2 * Uint128{s} + 1) & (Uint128{0} - under);
+    s += under;
     int exponent = (t - k) / 2 + 63;
-    if (rest > s) {
-      ++s;
-      if (s == 0) {
-        s = kIntegerBit;
-        ++exponent;
-      }
+    s += rest > s;  // the rounding direction, without a branch
+    if (s == 0) [[unlikely]] {  // rounded up to 2^64
+      s = kIntegerBit;
+      ++exponent;
     }
     return FromFields(s, static_cast<std::uint16_t>(exponent + kBias));
   }
@@ -634,7 +650,7 @@ class SoftExtended {
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const auto sign = static_cast<std::uint16_t>(negative ? kSignBit : 0);
+    const auto sign = static_cast<std::uint16_t>((bits >> 48) & kSignBit);
     if (static_cast<unsigned>(biased - 1) < 0x7fe) [[likely]]  // normal
       return FromFields(kIntegerBit | (fraction << 11),
                         static_cast<std::uint16_t>(sign | (biased - 1023 + kBias)));
@@ -647,7 +663,7 @@ class SoftExtended {
   }
 
   constexpr double ToDouble() const {
-    const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t sign = static_cast<std::uint64_t>(SignExponent() & kSignBit) << 48;
     // A normal value in the normal double range: the biased exponent less
     // one, shifted into place, plus the 53 kept bits rounded (ties to
     // even), whose carry moves the exponent by itself, to infinity too.
