@@ -338,20 +338,24 @@ class SoftExtended {
     const std::uint64_t high = small.mantissa_ >> d;
     const std::uint64_t low = (small.mantissa_ << (63 - d)) << 1;  // the bits shifted out
     const int biased = big.Biased();
-    // The sum, one place right when it carries out.
+    // The sum, one place right when it carries out, and the difference, one
+    // place left when its top bit is clear, each by a shift of 0 or 1: the
+    // carry and the top bit are the data's, and a branch on them would be
+    // mispredicted as often as not.
     const std::uint64_t sum = big.mantissa_ + high;
-    const bool carry = sum < high;
-    const std::uint64_t sumMantissa = carry ? (sum >> 1) | kIntegerBit : sum;
-    const std::uint64_t sumRest = carry ? (sum << 63) | (low >> 1) : low;
-    // The difference (d >= 2), one place left when its top bit is clear.
+    const std::uint64_t carry = sum < high;
+    const std::uint64_t sumMantissa = (sum >> carry) | (carry << 63);
+    const std::uint64_t sumRest = ((sum & carry) << 63) | (low >> carry);
+    // (The difference for d >= 2.)
     const std::uint64_t difference = big.mantissa_ - high - (low != 0 ? 1 : 0);
     const std::uint64_t below = std::uint64_t{0} - low;
-    const bool left = (difference & kIntegerBit) == 0;
-    const std::uint64_t differenceMantissa = left ? (difference << 1) | (below >> 63) : difference;
-    const std::uint64_t differenceRest = left ? below << 1 : below;
-    return RoundNormal(SignOf(big), same ? biased + (carry ? 1 : 0) : biased - (left ? 1 : 0),
+    const std::uint64_t left = ~difference >> 63;
+    const std::uint64_t differenceMantissa = (difference << left) | ((below >> 63) & left);
+    const std::uint64_t differenceRest = below << left;
+    return RoundNormal(SignOf(big),
+                       same ? biased + static_cast<int>(carry) : biased - static_cast<int>(left),
                        same ? sumMantissa : differenceMantissa, same ? sumRest : differenceRest,
-                       same && carry && (low & 1) != 0);
+                       same && (carry & low) != 0);
   }
 
   // a - b in magnitude for opposite signs, d = their biased exponents'
