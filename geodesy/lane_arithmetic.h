@@ -78,29 +78,36 @@ inline Lanes<Extended> Extend(const Lanes<double>& x) {
 }
 
 // Binary operators with at least one Lanes operand; the other may be a
-// scalar (a constant of the formula).
+// scalar (a constant of the formula). Each lane's operation is inlined into
+// the loop over the lanes: left to the compiler, the software extended
+// type's operations would stay calls, one per lane, shared by every
+// operator of its kind.
 template <class A, class B>
 concept LaneOperands = IsLanes<A>::value || IsLanes<B>::value;
 
 template <class A, class B>
   requires LaneOperands<A, B>
 auto operator+(const A& a, const B& b) {
-  return PerLane([](const auto& x, const auto& y) { return x + y; }, a, b);
+  return PerLane(
+      [](const auto& x, const auto& y) __attribute__((always_inline)) { return x + y; }, a, b);
 }
 template <class A, class B>
   requires LaneOperands<A, B>
 auto operator-(const A& a, const B& b) {
-  return PerLane([](const auto& x, const auto& y) { return x - y; }, a, b);
+  return PerLane(
+      [](const auto& x, const auto& y) __attribute__((always_inline)) { return x - y; }, a, b);
 }
 template <class A, class B>
   requires LaneOperands<A, B>
 auto operator*(const A& a, const B& b) {
-  return PerLane([](const auto& x, const auto& y) { return x * y; }, a, b);
+  return PerLane(
+      [](const auto& x, const auto& y) __attribute__((always_inline)) { return x * y; }, a, b);
 }
 template <class A, class B>
   requires LaneOperands<A, B>
 auto operator/(const A& a, const B& b) {
-  return PerLane([](const auto& x, const auto& y) { return x / y; }, a, b);
+  return PerLane(
+      [](const auto& x, const auto& y) __attribute__((always_inline)) { return x / y; }, a, b);
 }
 
 template <class T>
