@@ -346,7 +346,7 @@ class SoftExtended {
     const std::uint64_t carry = sum < high;
     const std::uint64_t sumMantissa = (sum >> carry) | (carry << 63);
     const std::uint64_t sumRest = ((sum & carry) << 63) | (low >> carry);
-    // (The difference for d >= 2.)
+    // The difference for d >= 2 (CancelNormal takes d <= 1).
     const std::uint64_t difference = big.mantissa_ - high - (low != 0 ? 1 : 0);
     const std::uint64_t below = std::uint64_t{0} - low;
     const std::uint64_t left = ~difference >> 63;
