@@ -175,7 +175,8 @@ void ScanTsvLine(std::string_view records, TsvLine& line) {
   line.found = 0;
   // A TAB or LF at `at`: the field before it ends there.
   const auto separator = [&](std::size_t at) {
-    if (line.found < kCoordinateCount) line.fields[line.found] = records.substr(fieldStart, at - fieldStart);
+    if (line.found < kCoordinateCount)
+      line.fields[line.found] = records.substr(fieldStart, at - fieldStart);
     ++line.found;
     fieldStart = at + 1;
     return p[at] == kNewline;
@@ -183,7 +184,8 @@ void ScanTsvLine(std::string_view records, TsvLine& line) {
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const std::uint64_t w = LoadLittleEndian(p + i);
-    for (std::uint64_t hits = ZeroBytes(w ^ (kTab * kEveryByte)) | ZeroBytes(w ^ (kNewline * kEveryByte));
+    for (std::uint64_t hits =
+             ZeroBytes(w ^ (kTab * kEveryByte)) | ZeroBytes(w ^ (kNewline * kEveryByte));
          hits != 0; hits &= hits - 1) {
       const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
       if (separator(at)) {
