@@ -12,13 +12,12 @@
 namespace distbearing::calculator {
 namespace {
 
-// The exact value is first taken to 18 digits, then to these many with a
-// sixteenth digit of 5 or more rounding up.
-constexpr int kShownDigits = 15;
 // Exponents E (value = 0.d1d2... * 10^E) written in fixed form.
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
 
+// The exact value is first taken to 18 digits, then to 15 with a sixteenth
+// digit of 5 or more rounding up: an integer from 10^14 to 10^15.
 constexpr std::uint64_t kTenTo14 = 100'000'000'000'000;
 constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
 // The three digits dropped from 18, and their half.
@@ -53,6 +52,9 @@ constexpr std::uint64_t kTenTo8 = 100'000'000;
 
 using u128 = unsigned __int128;
 
+// Sixteen '0' bytes.
+constexpr u128 kZeroDigits = u128{kZeros} << 64 | kZeros;
+
 // The digits, '0' then the fifteen, as the bytes of a 128-bit integer (byte
 // 0 the '0'), kept in registers: writing them to memory and reading them
 // back as 16 bytes would stall on the two 8-byte stores.
@@ -78,7 +80,7 @@ Decimal ToShownDigits(double magnitude) {
   }
   const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(kept / kTenTo8));
   const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(kept % kTenTo8));
-  d.bytes = (u128{low} << 64 | high) + (u128{kZeros} << 64 | kZeros);
+  d.bytes = (u128{low} << 64 | high) + kZeroDigits;
   // kept >= 10^14, so digit 1 is not zero and `high` is never 0.
   d.count = low != 0 ? 8 + (63 - std::countl_zero(low)) / 8 : (63 - std::countl_zero(high)) / 8;
   return d;
@@ -99,7 +101,7 @@ char* PutSeparator(char* out, std::string_view separator) {
 // 16 bytes: digits `from` to 15, then '0's, for 1 <= from <= 15; the
 // caller keeps the first few.
 void PutDigitsFrom(char* out, const Decimal& d, int from) {
-  const u128 bytes = d.bytes >> (8 * from) | (u128{kZeros} << 64 | kZeros) << (128 - 8 * from);
+  const u128 bytes = d.bytes >> (8 * from) | kZeroDigits << (128 - 8 * from);
   StoreLittleEndian(out, static_cast<std::uint64_t>(bytes));
   StoreLittleEndian(out + 8, static_cast<std::uint64_t>(bytes >> 64));
 }
@@ -114,11 +116,12 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
   const int e = d.exponent;
 
   if (e > kMaxFixedExponent || e < kMinFixedExponent) {
-    char digits[16];
-    PutDigitsFrom(digits, d, 1);
-    *out++ = digits[0];
-    if (count > 1)
-      out = Put(PutSeparator(out, separator), {digits + 1, static_cast<std::size_t>(count - 1)});
+    *out++ = static_cast<char>(d.bytes >> 8);  // the first digit
+    if (count > 1) {
+      out = PutSeparator(out, separator);
+      PutDigitsFrom(out, d, 2);
+      out += count - 1;
+    }
     *out++ = 'E';
     return std::to_chars(out, out + 8, e - 1).ptr;
   }

@@ -119,15 +119,16 @@ bool ReadPlain(std::string_view text, std::string_view separator, PlainDecimal& 
   return true;
 }
 
-// A plain text's value as the general reading gives it: its digits divided
-// by the exact 10^(fraction digits) (the magnitude), and the sign (dividing 0 or by 10^0
-// changes nothing, and the sign is exact and gives -0 for 0). The value is
-// given through a reference, not an optional: copying an optional's bytes
-// right after the x87 store of its value stalls.
+// A plain text's magnitude as the general reading gives it: its digits
+// divided by the exact 10^(fraction digits) (dividing 0 or by 10^0 changes
+// nothing).
 Extended PlainMagnitude(const PlainDecimal& plain) {
   return static_cast<Extended>(plain.digits) / kExactPowersOfTen[plain.fraction];
 }
 
+// Its value: the magnitude and the sign, which is exact and gives -0 for 0.
+// The value is given through a reference, not an optional: copying an
+// optional's bytes right after the x87 store of its value stalls.
 void PlainValue(const PlainDecimal& plain, Extended& value) {
   value = math::ApplySign(PlainMagnitude(plain), plain.negative);
 }

@@ -81,7 +81,7 @@ double TwiceRoundedQuotient(std::uint64_t digits, int fraction, bool negative) {
 
   // The 64-bit value to double: the software extended type's rounding.
   return static_cast<double>(math::SoftExtended::FromFields(
-      mantissa, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+      mantissa, static_cast<std::uint16_t>((negative ? math::SoftExtended::kSignBit : 0) |
                                            (exponent + 63 + math::SoftExtended::kBias))));
 }
 

@@ -496,9 +496,12 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
     if (IsPassThrough(record)) {
       group.AddCopy(bytes);
     } else if (plainTsv) {
-      // The CR before the LF belongs to no field.
-      std::string_view& last = tsvLine.fields[std::min(tsvLine.found, kCoordinateCount) - 1];
-      if (tsvLine.found <= kCoordinateCount && last.ends_with(kCarriageReturn)) last.remove_suffix(1);
+      // The CR before the LF belongs to no field (only a line's last field,
+      // when it is among the four kept, can hold it).
+      if (tsvLine.found <= kCoordinateCount) {
+        std::string_view& last = tsvLine.fields[tsvLine.found - 1];
+        if (last.ends_with(kCarriageReturn)) last.remove_suffix(1);
+      }
       group.AddCoordinates(tsvLine.fields, tsvLine.found, place.inputName, recordLine);
     } else {
       if (recordFields == &fields) SplitRecord(record, format, fields);
