@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 namespace distbearing::calculator {
 namespace {
@@ -81,8 +82,14 @@ bool TryFast(double magnitude, EighteenDigits& out) {
 // "d.ddddddddddddddddde+x".
 EighteenDigits Slow(double magnitude) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, magnitude,
-                                 std::chars_format::scientific, kEighteen - 1).ptr;
+#if defined(__cpp_lib_to_chars)
+  const char* const end = std::to_chars(text, text + sizeof text, magnitude,
+                                         std::chars_format::scientific, kEighteen - 1).ptr;
+#else
+  // A standard library without the floating-point to_chars (emscripten's
+  // libc++): the C library's conversion, exact too, writes the same form.
+  const char* const end = text + std::snprintf(text, sizeof text, "%.*e", kEighteen - 1, magnitude);
+#endif
   EighteenDigits d{static_cast<std::uint64_t>(text[0] - '0'), 0};
   std::uint64_t rest = 0;
   std::from_chars(text + 2, text + kEighteen + 1, rest);

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The Calculate command as the module exports it to JavaScript
+// (calculate.js wraps it as calculate()). The texts come as UTF-8 bytes
+// with their lengths, so that any text, NUL characters included, reaches
+// the command as typed; the outcome is kept here until the next call, for
+// the caller to copy out.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "calculator/calculate.h"
+#include "geodesy/float_error.h"
+
+namespace {
+
+// The two result texts, or the error's class name and its message.
+std::array<std::string, 2> outcome;
+
+}  // namespace
+
+extern "C" {
+
+// texts holds the four coordinate texts and the decimal symbol back to
+// back, lengths their five lengths in bytes. Returns 1 when the results
+// were calculated, 0 when an error ended the command.
+int distbearing_calculate(const char* texts, const std::uint32_t* lengths) {
+  std::array<std::string_view, 5> views;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    views[i] = {texts, lengths[i]};
+    texts += lengths[i];
+  }
+  try {
+    distbearing::calculator::ResultTexts results =
+        distbearing::calculator::Calculate({views[0], views[1], views[2], views[3]}, views[4]);
+    outcome = {std::move(results.distance), std::move(results.bearing)};
+    return 1;
+  } catch (const distbearing::Error& error) {
+    outcome = {error.ClassName(), error.Message()};
+    return 0;
+  }
+}
+
+// The outcome's first (0) or second (1) text and its length in bytes.
+const char* distbearing_outcome_text(int which) { return outcome[which].data(); }
+std::uint32_t distbearing_outcome_length(int which) {
+  return static_cast<std::uint32_t>(outcome[which].size());
+}
+
+}  // extern "C"
