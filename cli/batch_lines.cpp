@@ -101,8 +101,9 @@ void AppendNumber(std::uint64_t number, std::string& out) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// "line N: expected 4 TAB-separated fields, found M", the place as
-// "NAME:N:" when the input has a name.
+// "line N: expected 4 TAB-separated fields, found M" (csv: "4 fields
+// separated by ','", naming the separator in use), the place as "NAME:N:"
+// when the input has a name.
 std::string FieldCountMessage(const RecordFormat& format, std::string_view inputName,
                               std::uint64_t lineNumber, std::size_t needed, std::size_t found) {
   std::string message;
@@ -123,7 +124,7 @@ std::string FieldCountMessage(const RecordFormat& format, std::string_view input
       message.append(" space-separated fields");
       break;
     case Format::kCsv:
-      message.append(" CSV fields");
+      message.append(" fields separated by '").append(1, format.fieldSeparator).push_back('\'');
       break;
   }
   message.append(", found ");
@@ -450,6 +451,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   std::vector<std::string_view> fields;
   CsvFields csvFields;
   const bool csv = format.format == Format::kCsv;
+  const bool words = format.format == Format::kWords;
   const bool plainTsv = format.format == Format::kTsv && !format.extraFields;
   TsvLine tsvLine;
   std::uint64_t lineNumber = place.firstLineNumber;
@@ -493,7 +495,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
       }
       continue;
     }
-    if (IsPassThrough(record)) {
+    if (IsPassThrough(record, words)) {
       group.AddCopy(bytes);
     } else if (plainTsv) {
       // The CR before the LF belongs to no field (only a line's last field,

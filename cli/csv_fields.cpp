@@ -57,7 +57,7 @@ std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, Cs
     fields->spans.clear();
     fields->regular = true;
   }
-  if (comments && StartsComment(bytes)) {
+  if (comments && StartsComment(bytes, false)) {
     const std::size_t lf = bytes.find(kNewline);
     if (lf != std::string_view::npos) return lf + 1;
     return atEnd ? size : std::string_view::npos;
@@ -154,10 +154,10 @@ void AppendCsvField(std::string_view value, char separator, bool first, std::str
     }
   }
   if (first && !quote) {
-    // A first field that is a comment's start, or blank before a separator
-    // that is blank or "#", would make the record read as a comment.
-    const bool blank = value.find_first_not_of(" \t") == std::string_view::npos;
-    quote = StartsComment(value) || (blank && (separator == '\t' || separator == kCommentMark));
+    // A first field that is a comment's start, or spaces only before a "#"
+    // separator, would make the record read as a comment.
+    const bool blank = value.find_first_not_of(' ') == std::string_view::npos;
+    quote = StartsComment(value, false) || (blank && separator == kCommentMark);
   }
   if (!quote) {
     out.append(value);

@@ -14,8 +14,9 @@ namespace distbearing::cli {
 // the record's end belongs to the field as written; a quote anywhere else is
 // an ordinary character. A record ends at an LF outside quotes, a CR just
 // before it dropped, or at the input's end. A record whose first character
-// other than a space or TAB is "#" is a comment and ends at its first LF,
-// quotes or not.
+// other than a space is "#" is a comment and ends at its first LF, quotes or
+// not; a TAB before the "#" makes it a record (a TAB may be the separator,
+// and is data otherwise).
 
 // Fields of one record: views into the record or into `storage`, which
 // holds the fields whose text differs from their bytes (doubled quotes,

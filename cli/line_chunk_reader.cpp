@@ -12,6 +12,7 @@
 #include "cli/chunk_size.h"
 #include "cli/io_failure.h"
 #include "cli/pipe_size.h"
+#include "cli/record_text.h"
 
 namespace distbearing::cli {
 
@@ -52,13 +53,26 @@ std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
   // a bounded number of times, however long its record.
   std::size_t triedAt = 0;
   while (!ended_) {
-    const std::size_t got = Read(bytes, filled);
+    std::size_t got = Read(bytes, filled);
     if (got == 0) {
       ended_ = true;
       break;
     }
-    const char* const added = bytes.data() + filled;
+    const char* added = bytes.data() + filled;
     filled += got;
+    if (atStart_) {
+      // The input's byte-order mark, once its first bytes tell whether it
+      // has one, is no part of its first record.
+      const std::string_view start(bytes.data(), filled);
+      if (start.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(start)) continue;
+      atStart_ = false;
+      if (start.starts_with(kByteOrderMark)) {
+        filled -= kByteOrderMark.size();
+        std::memmove(bytes.data(), bytes.data() + kByteOrderMark.size(), filled);
+        added = bytes.data();
+        got = filled;
+      }
+    }
     if (everyLfEndsRecord_) {
       const void* lf = memrchr(added, '\n', got);
       if (lf != nullptr)

@@ -17,7 +17,7 @@ namespace distbearing::cli {
 // one get their results at once), up to its last record end. Where a chunk may end comes from the
 // processor: after its last LF when every LF ends a record, else where WholeRecordsLength says. A
 // record of any length (no LF in 100 MB, say) just grows its chunk, so time and memory stay linear
-// in the input.
+// in the input. A UTF-8 byte-order mark at the input's start is dropped.
 class LineChunkReader {
  public:
   // `chunkSize` is the most one read asks for (smaller in tests, to cut
@@ -46,6 +46,7 @@ class LineChunkReader {
   const bool everyLfEndsRecord_;
   const std::size_t chunkSize_;
   bool ended_ = false;
+  bool atStart_ = true;  // no byte of the input handed out or dropped yet
   std::string carried_;  // the start of a record whose end is not read yet
 };
 

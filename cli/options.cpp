@@ -252,7 +252,9 @@ RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparat
   format.extraFields = options.columns.has_value() || options.keepInput;
   format.keepInput = options.keepInput;
   format.header = options.header;
-  format.units = !options.noUnits;
+  // Under a header the names carry the units, so the columns hold bare
+  // numbers that every tool reads as numbers.
+  format.units = !options.noUnits && !options.header;
   format.checkRanges = options.checkRanges;
   return format;
 }

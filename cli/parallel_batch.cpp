@@ -19,6 +19,7 @@
 #include "cli/line_chunk_reader.h"
 #include "cli/line_feed_count.h"
 #include "cli/output_file.h"
+#include "cli/record_text.h"
 
 namespace distbearing::cli {
 namespace {
@@ -141,6 +142,9 @@ class Pipeline {
         records = range.records;
         lineFeedsBefore += range.lineFeedsBefore;
         startsInput = range.startsFile;
+        // A LineChunkReader drops the byte-order mark of the inputs it reads.
+        if (startsInput && records.starts_with(kByteOrderMark))
+          records.remove_prefix(kByteOrderMark.size());
       }
       const std::uint64_t firstLineNumber = lineFeedsBefore + 1;
 

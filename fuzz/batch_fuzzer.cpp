@@ -182,7 +182,7 @@ std::string FieldCountMessage(const cli::RecordFormat& format, const std::string
       message += " space-separated fields";
       break;
     case cli::Format::kCsv:
-      message += " CSV fields";
+      message += " fields separated by '" + std::string(1, format.fieldSeparator) + "'";
       break;
   }
   return message + ", found " + std::to_string(found);

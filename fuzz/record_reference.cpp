@@ -6,9 +6,14 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
-bool PassThrough(std::string_view text) {
+// Before a comment's "#", and in a blank line: spaces, and in words TABs.
+bool Leading(char c, ReferenceFormat format) {
+  return c == ' ' || (format == ReferenceFormat::kWords && c == '\t');
+}
+
+bool PassThrough(std::string_view text, ReferenceFormat format) {
   for (const char c : text) {
-    if (!Blank(c)) return c == '#';
+    if (!Leading(c, format)) return c == '#';
   }
   return true;
 }
@@ -68,12 +73,14 @@ std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, Refere
                                                   char separator) {
   std::vector<ReferenceRecord> records;
   std::uint64_t line = 1;
-  for (std::size_t pos = 0; pos < input.size();) {
+  // A UTF-8 byte-order mark at the start belongs to no record.
+  const std::string_view mark = "\xEF\xBB\xBF";
+  for (std::size_t pos = input.starts_with(mark) ? mark.size() : 0; pos < input.size();) {
     ReferenceRecord record{};
     record.line = line;
     const std::size_t start = pos;
     std::size_t first = pos;
-    while (first < input.size() && Blank(input[first])) ++first;
+    while (first < input.size() && Leading(input[first], format)) ++first;
     const bool comment = first < input.size() && input[first] == '#';
     if (format != ReferenceFormat::kCsv || comment) {
       const std::size_t lf = input.find('\n', pos);
@@ -86,7 +93,7 @@ std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, Refere
     record.text = std::string(record.bytes);
     if (!record.text.empty() && record.text.back() == '\n') record.text.pop_back();
     if (!record.text.empty() && record.text.back() == '\r') record.text.pop_back();
-    record.passThrough = PassThrough(record.text);
+    record.passThrough = PassThrough(record.text, format);
     if (format == ReferenceFormat::kTsv) {
       std::string field;
       for (const char c : record.text) {

@@ -15,7 +15,7 @@ enum class ReferenceFormat { kTsv, kCsv, kWords };
 struct ReferenceRecord {
   std::string_view bytes;  // as the input has it, line end included
   std::string text;        // without the line end (and the CR before it)
-  bool passThrough;        // empty, only spaces and TABs, or a comment
+  bool passThrough;        // empty, only spaces (words: and TABs), or a comment
   bool csvComment;         // in csv, read as a comment (a line, no fields)
   std::vector<std::string> fields;
   std::uint64_t line;  // on which it starts, from 1
@@ -23,7 +23,8 @@ struct ReferenceRecord {
 
 // The records of `input`: tsv and words one a line, csv as RFC 4180 read
 // leniently (a quote opens a quoted field only at its start; text after a
-// closing quote belongs to the field; an unclosed quote runs to the end).
+// closing quote belongs to the field; an unclosed quote runs to the end);
+// a byte-order mark at the start is skipped.
 std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, ReferenceFormat format,
                                                   char separator);
 

@@ -62,9 +62,12 @@ TEST(AppendResultLine, ResultsOrTheErrorOfEachLine) {
       // Blank lines and comments are copied as they are.
       {"", "\n", true},
       {"\r", "\r\n", true},
-      {" \t \t", " \t \t\n", true},
+      {"   ", "   \n", true},
       {"# lon lat\tlon lat\r", "# lon lat\tlon lat\r\n", true},
-      {"  \t#", "  \t#\n", true},
+      {"  #", "  #\n", true},
+      // A TAB separates fields: a line holding one is a record.
+      {" \t \t", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 3\n", false},
+      {"  \t#", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 2\n", false},
       {"x#", "error\tEFieldCount\tline 7: expected 4 TAB-separated fields, found 1\n", false},
       {"\"#\"\t0\t0\t0", "error\tEConvertError\t'\"#\"' is not a valid floating point value\n",
        false},

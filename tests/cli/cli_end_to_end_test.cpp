@@ -512,6 +512,54 @@ TEST(CliBatch, HeadersOfSeveralInputsGiveOneOutputHeader) {
                    "2,0,0,-10,0,1113.17099692198,270\n");
 }
 
+// A spreadsheet's "CSV UTF-8" starts with a byte-order mark: it is skipped
+// at the start of each input, before a header, a comment or a record, in
+// every format, on one thread and on several (a file is then read in
+// ranges), and is never copied to the output.
+TEST(CliBatch, AByteOrderMarkAtAnInputsStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::vector<std::string> options;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {{}, mark + "0\t0\t10\t0\n", "1113.17099692198 km\t90 deg\n"},
+      {{}, mark + "# lon\tlat\n0\t0\t10\t0\n",
+       "# lon\tlat\n1113.17099692198 km\t90 deg\n"},
+      {{"--header", "--keep-input"}, mark + "lon\tlat\tlon2\tlat2\n0\t0\t10\t0\n",
+       "lon\tlat\tlon2\tlat2\tdistance_km\tbearing_deg\n0\t0\t10\t0\t1113.17099692198\t90\n"},
+      {{"--format", "csv"}, mark + "0,0,10,0\r\n", "1113.17099692198 km,90 deg\n"},
+      {{"--format", "csv"}, mark + "# lon,lat\r\n", "# lon,lat\r\n"},
+      {{"--format", "csv", "--header", "--keep-input", "--columns", "2,3,4,5"},
+       mark + "\"id\",lon,lat,lon2,lat2\r\n\"a\nb\",0,0,10,0\r\n",
+       "id,lon,lat,lon2,lat2,distance_km,bearing_deg\n\"a\nb\",0,0,10,0,1113.17099692198,90\n"},
+      {{"--format", "words"}, mark + "0 0 10 0\n", "1113.17099692198 km\t90 deg\n"},
+      {{"--format", "words"}, mark + "  # x\n", "  # x\n"},
+      // Anywhere but at the start it is data.
+      {{}, "0\t0\t10\t0\n" + mark + "0\t0\t10\t0\n",
+       "1113.17099692198 km\t90 deg\nerror\tEConvertError\t'" + mark +
+           "0' is not a valid floating point value\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      std::vector<std::string> args = {"--batch", "--jobs", jobs};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      EXPECT_EQ(RunCli(args, c.input).out, c.out) << c.input << " jobs " << jobs;
+    }
+  }
+  // Each FILE's mark, and that of standard input among them.
+  const NamedFile a(mark + "lon,lat,lon2,lat2\n0,0,10,0\n"),
+      b(mark + "lon,lat,lon2,lat2\n0,0,-10,0\n");
+  for (const char* jobs : {"1", "3"}) {
+    const Outcome o = RunCli({"--batch", "--jobs", jobs, "--format", "csv", "--header", a.name(),
+                              "-", b.name()},
+                             mark + "lon,lat,lon2,lat2\n0,0,0,1\n");
+    EXPECT_EQ(o.out, "distance_km,bearing_deg\n1113.17099692198,90\n110.551255043264,0\n"
+                     "1113.17099692198,270\n")
+        << jobs;
+  }
+}
+
 TEST(CliBatch, AnInputThatCannotBeOpenedEndsTheRunBeforeAnyOutput) {
   const NamedFile good("0\t0\t10\t0\n");
   const struct {

@@ -81,6 +81,32 @@ TEST(LineChunkReader, SmallInputs) {
   }
 }
 
+// A byte-order mark at the input's start is dropped, also when the pipe
+// gives it a byte at a time and when a quoted field follows it; anywhere
+// else, or cut short, it is data.
+TEST(LineChunkReader, DropsTheByteOrderMarkAtTheStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const RecordProcessor& processor;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {kLines, mark + "a\nb\n", "a\nb\n"},
+      {kLines, mark, ""},
+      {kLines, mark + mark + "a", mark + "a"},
+      {kLines, "a\n" + mark + "b\n", "a\n" + mark + "b\n"},
+      {kLines, "\xEF\xBB", "\xEF\xBB"},
+      {kLines, "\xEF\xBB\n", "\xEF\xBB\n"},
+      {kQuoted, mark + "\"a\nb\"\nc\n", "\"a\nb\"\nc\n"},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+      const std::vector<std::string> chunks = ChunksOf(c.input, c.processor, piece);
+      ExpectWholeRecords(c.output, chunks, c.processor);
+    }
+  }
+}
+
 // Lines of every length up to a few hundred bytes, some records holding
 // quoted LFs, read from a file and from pipes written in awkward pieces.
 TEST(LineChunkReader, ManyRecordsCutAtRecordEnds) {

@@ -35,6 +35,12 @@ RecordFormat KeepInput(RecordFormat format) {
   return format;
 }
 
+RecordFormat Columns(RecordFormat format, std::array<std::size_t, kCoordinateCount> columns) {
+  format.columns = columns;
+  format.extraFields = true;
+  return format;
+}
+
 RecordFormat WithHeader(RecordFormat format) {
   format.header = true;
   return format;
@@ -82,9 +88,9 @@ TEST(CsvRecords, QuotesSeparatorsAndLineEnds) {
       {"empty field", Csv(), "0,,10,0\n",
        "error,EConvertError,'' is not a valid floating point value\n", false},
       {"too few fields", Csv(), "0,0,10\n",
-       "error,EFieldCount,\"line 1: expected 4 CSV fields, found 3\"\n", false},
+       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 3\"\n", false},
       {"too many fields", Csv(), "0,0,10,0,\n",
-       "error,EFieldCount,\"line 1: expected 4 CSV fields, found 5\"\n", false},
+       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 5\"\n", false},
       {"an unclosed quote takes in the rest", Csv(), "0,0,10,\"0\n1,2,3,4\n",
        "error,EConvertError,\"'0\n1,2,3,4\n' is not a valid floating point value\"\n", false},
       {"semicolons and a decimal comma",
@@ -95,28 +101,101 @@ TEST(CsvRecords, QuotesSeparatorsAndLineEnds) {
        }(),
        "140,3765;-25,3;151,3456;-28,432\n", "1143,36112527079 km;110,076492066559 deg\n", true},
       {"comments and blank lines as they are", Csv(),
-       "# id,\"lat\r\n\n  \t\r\n0,0,10,0\n  # \"x\",\"y\n",
-       "# id,\"lat\r\n\n  \t\r\n" + east + "  # \"x\",\"y\n", true},
+       "# id,\"lat\r\n\n   \r\n0,0,10,0\n  # \"x\",\"y\n",
+       "# id,\"lat\r\n\n   \r\n" + east + "  # \"x\",\"y\n", true},
       {"a quoted # is no comment", Csv(), "\"#\",0,0,0\n",
        "error,EConvertError,'#' is not a valid floating point value\n", false},
   });
+}
+
+// Which lines are records and which are copied as they are (blank lines
+// and comments), the same rule in every format: a blank line is empty or
+// spaces only (words: spaces and TABs), a comment's "#" comes after spaces
+// only (words: spaces and TABs), and a line holding a field separator is a
+// record. Each line is given alone, with an LF.
+TEST(RecordKinds, BlankCommentAndRecordLinesInEveryFormat) {
+  const std::string tsvEast = kEast + "\t" + kEastBearing;
+  const std::string csvEast = kEast + "," + kEastBearing;
+  const RecordFormat tsvName = Columns(KeepInput(RecordFormat()), {2, 3, 4, 5});
+  const RecordFormat csvName = Columns(KeepInput(Csv()), {2, 3, 4, 5});
+  const RecordFormat csvTab = Csv('\t');
+  const RecordFormat words = Words();
+  const std::string copied;  // the output is the line itself
+  const struct {
+    const char* what;
+    RecordFormat format;
+    std::string line;
+    std::string output;  // empty: the line copied
+  } cases[] = {
+      {"tsv: empty", RecordFormat(), "", copied},
+      {"tsv: spaces", RecordFormat(), "   ", copied},
+      {"tsv: a comment", RecordFormat(), "# lon\tlat", copied},
+      {"tsv: spaces before #", RecordFormat(), "   # lon", copied},
+      {"tsv: four empty fields", RecordFormat(), "\t\t\t",
+       "error\tEConvertError\t'' is not a valid floating point value"},
+      {"tsv: spaces and TABs", RecordFormat(), " \t ",
+       "error\tEFieldCount\tline 1: expected 4 TAB-separated fields, found 2"},
+      {"tsv: a TAB before #", RecordFormat(), "\t# x",
+       "error\tEFieldCount\tline 1: expected 4 TAB-separated fields, found 2"},
+      {"tsv: an empty first field, #Name second", tsvName, "\t#Name\t0\t0\t10\t0",
+       "\t#Name\t0\t0\t10\t0\t" + tsvEast},
+      {"tsv: # in a later field", RecordFormat(), "0\t#\t10\t0",
+       "error\tEConvertError\t'#' is not a valid floating point value"},
+      {"tsv: # after a number", RecordFormat(), "0\t0\t10\t0#",
+       "error\tEConvertError\t'0#' is not a valid floating point value"},
+
+      {"csv: empty", Csv(), "", copied},
+      {"csv: spaces", Csv(), "   ", copied},
+      {"csv: a comment", Csv(), "# lon,lat", copied},
+      {"csv: spaces before #", Csv(), "  # lon,\"lat", copied},
+      {"csv: four empty fields", Csv(), ",,,",
+       "error,EConvertError,'' is not a valid floating point value"},
+      {"csv: separators and spaces", Csv(), " , ",
+       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 2\""},
+      {"csv: a TAB is data", Csv(), "\t",
+       "error,EFieldCount,\"line 1: expected 4 fields separated by ',', found 1\""},
+      {"csv: a TAB before #", Csv(), "\t#,0,10,0",
+       "error,EConvertError,'\t#' is not a valid floating point value"},
+      {"csv: an empty first field, #Name second", csvName, ",#Name,0,0,10,0",
+       ",#Name,0,0,10,0," + csvEast},
+      {"csv: # in a later field", Csv(), "0,#,10,0",
+       "error,EConvertError,'#' is not a valid floating point value"},
+      {"csv, TAB-separated: four empty fields", csvTab, "\t\t\t",
+       "error\tEConvertError\t'' is not a valid floating point value"},
+      {"csv, TAB-separated: a TAB before #", csvTab, "\t#\t10\t0",
+       "error\tEConvertError\t'' is not a valid floating point value"},
+
+      {"words: empty", words, "", copied},
+      {"words: spaces", words, "   ", copied},
+      {"words: TABs", words, "\t\t\t", copied},
+      {"words: spaces and TABs", words, " \t \t", copied},
+      {"words: a comment", words, "# lon lat", copied},
+      {"words: spaces and TABs before #", words, " \t # lon", copied},
+      {"words: # in a later field", words, "0 # 10 0",
+       "error\tEConvertError\t'#' is not a valid floating point value"},
+      {"words: # after a number", words, "0 0# 10 0",
+       "error\tEConvertError\t'0#' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    RecordPlace place;
+    std::string out;
+    const bool copy = c.output.empty();
+    EXPECT_EQ(AppendOutputRecords(c.line + "\n", place, c.format, nullptr, out),
+              copy || c.output.ends_with("deg"))
+        << c.what;
+    EXPECT_EQ(out, (copy ? c.line : c.output) + "\n") << c.what;
+  }
 }
 
 TEST(CsvRecords, LineNumbersCountTheLineBreaksInQuotes) {
   ExpectOutputs(
       {
           {"second record on line 3", Csv(), "\"a\nb\",1\n1,2\n",
-           "error,EFieldCount,\"a.csv:1: expected 4 CSV fields, found 2\"\n"
-           "error,EFieldCount,\"a.csv:3: expected 4 CSV fields, found 2\"\n",
+           "error,EFieldCount,\"a.csv:1: expected 4 fields separated by ',', found 2\"\n"
+           "error,EFieldCount,\"a.csv:3: expected 4 fields separated by ',', found 2\"\n",
            false},
       },
       "a.csv");
-}
-
-RecordFormat Columns(RecordFormat format, std::array<std::size_t, kCoordinateCount> columns) {
-  format.columns = columns;
-  format.extraFields = true;
-  return format;
 }
 
 TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
@@ -141,7 +220,8 @@ TEST(CsvRecords, KeepInputReadsBackAsTheSameFields) {
        "\"\"\t#x\t0\t0\t10\t0\n",
        "\"\"\t#x\t0\t0\t10\t0\t" + kEast + "\t" + kEastBearing + "\n", true},
       {"too few fields for the columns", Columns(keep, {1, 2, 3, 4}), "a,0,0,10\n",
-       "a,0,0,10,error,EFieldCount,\"line 1: expected at least 5 CSV fields, found 4\"\n",
+       "a,0,0,10,error,EFieldCount,\"line 1: expected at least 5 fields separated by ',', "
+       "found 4\"\n",
        false},
   });
 }
@@ -182,8 +262,8 @@ TEST(TsvRecords, CommentsBlankLinesAndOptions) {
   const RecordFormat latFirst = Columns(RecordFormat(), {1, 0, 3, 2});
   ExpectOutputs({
       {"comments, blank lines and a CRLF", RecordFormat(),
-       "# lon\tlat\n\n \t \r\n0\t0\t10\t0\r\n\t# x",
-       "# lon\tlat\n\n \t \r\n" + kEast + "\t" + kEastBearing + "\n\t# x\n", true},
+       "# lon\tlat\n\n   \r\n0\t0\t10\t0\r\n  # x",
+       "# lon\tlat\n\n   \r\n" + kEast + "\t" + kEastBearing + "\n  # x\n", true},
       {"no units", noUnits, "0\t0\t10\t0\n", "1113.17099692198\t90\n", true},
       {"lat-first columns", latFirst, "0\t0\t0\t10\n", kEast + "\t" + kEastBearing + "\n", true},
       {"columns allow more fields", latFirst, "0\t0\t0\t10\tx\n",
