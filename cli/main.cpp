@@ -19,6 +19,7 @@
 #include "calculator/convert_error.h"
 #include "calculator/decimal_symbol.h"
 #include "calculator/error_report.h"
+#include "calculator/float_to_text.h"
 #include "calculator/text_to_float.h"
 #include "cli/available_cores.h"
 #include "cli/batch.h"
@@ -55,9 +56,13 @@ std::string LocaleNoteSymbol(const cli::Options& options, const std::string& sep
 int RunSingle(const cli::Options& options, const std::string& separator) {
   const auto& texts = options.arguments;
   try {
-    const calculator::ResultTexts results =
-        calculator::Calculate({texts[0], texts[1], texts[2], texts[3]}, separator);
-    cli::WriteAll(STDOUT_FILENO, results.distance + "\n" + results.bearing + "\n");
+    const geodesy::DistanceAndBearing results =
+        calculator::CalculateNumbers({texts[0], texts[1], texts[2], texts[3]}, separator);
+    std::string out = calculator::FloatToText(results.distance, separator);
+    if (!options.noUnits) out.append(calculator::kDistanceSuffix);
+    out.append("\n").append(calculator::FloatToText(results.bearing, separator));
+    if (!options.noUnits) out.append(calculator::kBearingSuffix);
+    cli::WriteAll(STDOUT_FILENO, out + "\n");
     return EXIT_SUCCESS;
   } catch (const Error& error) {
     if (dynamic_cast<const EConvertError*>(&error) != nullptr) {

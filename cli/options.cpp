@@ -19,6 +19,7 @@ constexpr std::string_view kHeader = "--header";
 constexpr std::string_view kNoUnits = "--no-units";
 constexpr std::string_view kCheckRanges = "--check-ranges";
 constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kShortHelp = "-h";
 
 // Largest accepted column number.
 constexpr std::size_t kMaxColumn = 1'000'000;
@@ -38,6 +39,15 @@ bool TakeValue(std::string_view name, std::span<const char* const> args, std::si
     value = arg.substr(name.size() + 1);
     return true;
   }
+  return false;
+}
+
+// An option that takes no value: true for "--name"; a usage error for
+// "--name=VALUE".
+bool IsFlag(std::string_view name, std::string_view arg) {
+  if (arg == name) return true;
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+    throw UsageError(std::string(name) + " takes no value, not '" + std::string(arg) + "'");
   return false;
 }
 
@@ -143,11 +153,11 @@ Options ParseOptions(std::span<const char* const> args) {
       options.arguments.push_back(arg);
     } else if (arg == kEndOfOptions) {
       optionsEnded = true;
-    } else if (arg == kBatch) {
+    } else if (IsFlag(kBatch, arg)) {
       batch = true;
-    } else if (arg == kHelp) {
+    } else if (IsFlag(kHelp, arg) || arg == kShortHelp) {
       help = true;
-    } else if (arg == kVersion) {
+    } else if (IsFlag(kVersion, arg)) {
       version = true;
     } else if (TakeValue(kJobs, args, next, value)) {
       options.jobs = ParseJobs(value);
@@ -178,18 +188,20 @@ Options ParseOptions(std::span<const char* const> args) {
     } else if (TakeValue(kColumns, args, next, value)) {
       options.columns = ParseColumns(value);
       batchOnly = arg;
-    } else if (arg == kKeepInput) {
+    } else if (IsFlag(kKeepInput, arg)) {
       options.keepInput = true;
       batchOnly = arg;
-    } else if (arg == kHeader) {
+    } else if (IsFlag(kHeader, arg)) {
       options.header = true;
       batchOnly = arg;
-    } else if (arg == kNoUnits) {
+    } else if (IsFlag(kNoUnits, arg)) {
       options.noUnits = true;
-      batchOnly = arg;
-    } else if (arg == kCheckRanges) {
+    } else if (IsFlag(kCheckRanges, arg)) {
       options.checkRanges = true;
       batchOnly = arg;
+    } else if (arg.starts_with(kEndOfOptions)) {
+      // A coordinate never starts with "--", so this is a mistyped option.
+      throw UsageError("unknown option '" + std::string(arg) + "'");
     } else {
       options.arguments.push_back(arg);
     }

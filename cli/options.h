@@ -47,13 +47,14 @@ inline constexpr int kExitUsage = 2;
 // Largest accepted --jobs.
 inline constexpr unsigned kMaxJobs = 256;
 
-// Reads the arguments after the program name. Only the known options are
-// options ("--batch", "--jobs N", "--decimal-separator C", "--format F",
-// "--field-separator C", "--columns L", "--keep-input", "--header",
-// "--no-units", "--check-ranges", "--help", "--version", each value also as
-// "--option=VALUE"); every other argument, "-25.3" say, is a coordinate text
-// (a FILE with --batch), and "--" makes all that follow such arguments.
-// Raises UsageError.
+// Reads the arguments after the program name. The options are "--batch",
+// "--jobs N", "--decimal-separator C", "--format F", "--field-separator C",
+// "--columns L", "--keep-input", "--header", "--no-units", "--check-ranges",
+// "--help" (also "-h") and "--version", each value also as
+// "--option=VALUE"; any other argument starting with "--" is a usage error,
+// as is a value given to an option that takes none. Every other argument,
+// "-25.3" say, is a coordinate text (a FILE with --batch), and "--" makes
+// all that follow such arguments. Raises UsageError.
 Options ParseOptions(std::span<const char* const> args);
 
 // The batch's record format, the decimal symbol being `decimalSeparator`

@@ -121,11 +121,13 @@ TEST(CliSingle, ResultsErrorsAndExitCodes) {
       {{"1 0", "0", "0", "0"}, 1, "", "EConvertError: '1 0' is not a valid floating point value.\n"},
       {{"0", "0", "0", ""}, 1, "", "EConvertError: '' is not a valid floating point value.\n"},
       {{"0", "0", "0", "1e400"}, 1, "", "EOverflow: Floating point overflow.\n"},
-      // Only the known options are options: the rest are coordinate texts.
-      {{"--bogus", "0", "0", "0"}, 1, "",
-       "EConvertError: '--bogus' is not a valid floating point value.\n"},
+      // After "--" every argument is a coordinate text.
       {{"--", "--batch", "0", "0", "0"}, 1, "",
        "EConvertError: '--batch' is not a valid floating point value.\n"},
+      {{"--no-units", "140.3765", "-25.3", "151.3456", "-28.432"}, 0,
+       "1143.36112527079\n110.076492066559\n", ""},
+      {{"0", "0", "--no-units", "10", "0", "--decimal-separator", ","}, 0,
+       "1113,17099692198\n90\n", ""},
       {{"--decimal-separator", ",", "140,3765", "-25,3", "151,3456", "-28,432"}, 0,
        "1143,36112527079 km\n110,076492066559 deg\n", ""},
       {{"140,3765", "-25,3", "--decimal-separator=,", "151,3456", "-28,432"}, 0,
@@ -158,11 +160,12 @@ TEST(CliSingle, TheLocaleGivesTheDecimalSymbolUnlessOverridden) {
 TEST(CliSingle, HelpAndUsageErrors) {
   const Outcome help = RunCli({"--help"});
   EXPECT_EQ(ExitCode(help.status), 0);
+  EXPECT_EQ(RunCli({"-h"}).out, help.out);
   EXPECT_TRUE(help.out.starts_with("Usage: distbearing-cli")) << help.out;
   // The help comes from the manual page, which documents every option.
   for (const char* option : {"--batch", "--format", "--field-separator", "--columns",
                              "--keep-input", "--header", "--no-units", "--check-ranges", "--jobs",
-                             "--decimal-separator", "--help", "--version"}) {
+                             "--decimal-separator", "-h, --help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
@@ -176,6 +179,8 @@ TEST(CliSingle, HelpAndUsageErrors) {
       {"--decimal-separator"},
       {"--batch", "--jobs", "0"},
       {"--jobs", "2", "1", "2", "3", "4"},
+      {"--foo", "1", "2", "3"},
+      {"--batch", "--header=yes"},
   };
   for (const auto& args : usageErrors) {
     const Outcome o = RunCli(args);
@@ -634,7 +639,11 @@ TEST(CliBatch, OptionErrors) {
       {{"--batch", "--columns="}, "--columns takes four field numbers"},
       {{"--keep-input", "1", "2", "3", "4"}, "--keep-input applies to --batch only"},
       {{"--format=csv", "1", "2", "3", "4"}, "--format applies to --batch only"},
-      {{"--no-units", "1", "2", "3", "4"}, "--no-units applies to --batch only"},
+      {{"--check-ranges", "1", "2", "3", "4"}, "--check-ranges applies to --batch only"},
+      {{"--foo", "1", "2", "3"}, "distbearing-cli: unknown option '--foo'\n"},
+      {{"--batch", "--format", "csv", "--bogus"}, "distbearing-cli: unknown option '--bogus'\n"},
+      {{"--batch", "--header=yes"},
+       "distbearing-cli: --header takes no value, not '--header=yes'\n"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunCli(c.args);

@@ -23,9 +23,9 @@ TEST(ParseOptions, ModesAndValues) {
   } cases[] = {
       {{"140.3765", "-25.3", "151.3456", "-28.432"},
        Mode::kSingle, {"140.3765", "-25.3", "151.3456", "-28.432"}, {}, {}},
-      // Texts are taken as given, spaces and all; anything that is not a
-      // known option is a coordinate text.
-      {{" 1 ", "", "-x", "--bogus"}, Mode::kSingle, {" 1 ", "", "-x", "--bogus"}, {}, {}},
+      // Texts are taken as given, spaces and all; an argument that starts
+      // with a single "-" is a coordinate text.
+      {{" 1 ", "", "-x", "-"}, Mode::kSingle, {" 1 ", "", "-x", "-"}, {}, {}},
       {{"--", "--batch", "--help", "-1", "--"},
        Mode::kSingle, {"--batch", "--help", "-1", "--"}, {}, {}},
       {{"1", "--decimal-separator", ",", "2", "3", "4"}, Mode::kSingle, {"1", "2", "3", "4"},
@@ -42,6 +42,9 @@ TEST(ParseOptions, ModesAndValues) {
       {{"--batch", "--help"}, Mode::kHelp, {}, {}, {}},
       {{"1", "--help"}, Mode::kHelp, {"1"}, {}, {}},
       {{"--version", "1", "2"}, Mode::kVersion, {"1", "2"}, {}, {}},
+      {{"-h"}, Mode::kHelp, {}, {}, {}},
+      {{"--batch", "-h", "a.tsv"}, Mode::kHelp, {"a.tsv"}, {}, {}},
+      {{"--", "-h", "1", "2", "3"}, Mode::kSingle, {"-h", "1", "2", "3"}, {}, {}},
   };
   for (const auto& c : cases) {
     const Options o = Parse(c.args);
@@ -82,6 +85,48 @@ TEST(ParseOptions, UsageErrors) {
   }
 }
 
+// Options as other tools take them: what is no option, or an option given
+// a value it does not take, is named in the error.
+TEST(ParseOptions, UnknownOptionsAndValuesOfFlags) {
+  const struct {
+    std::vector<const char*> args;
+    std::string message;
+  } cases[] = {
+      {{"--foo", "1", "2", "3"}, "unknown option '--foo'"},
+      {{"1", "2", "3", "4", "--foo"}, "unknown option '--foo'"},
+      {{"--batch", "a.tsv", "--jobs-4"}, "unknown option '--jobs-4'"},
+      {{"--batch", "---"}, "unknown option '---'"},
+      {{"--=1", "1", "2", "3", "4"}, "unknown option '--=1'"},
+      {{"--batch", "--Header"}, "unknown option '--Header'"},
+      {{"--batch", "--header=yes"}, "--header takes no value, not '--header=yes'"},
+      {{"--batch=1"}, "--batch takes no value, not '--batch=1'"},
+      {{"--batch", "--keep-input="}, "--keep-input takes no value, not '--keep-input='"},
+      {{"--batch", "--no-units=1"}, "--no-units takes no value, not '--no-units=1'"},
+      {{"--batch", "--check-ranges=no"}, "--check-ranges takes no value, not '--check-ranges=no'"},
+      {{"--help=all"}, "--help takes no value, not '--help=all'"},
+      {{"--version=1"}, "--version takes no value, not '--version=1'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.args);
+      ADD_FAILURE() << c.message;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+// --no-units is an output option of both modes; the options about records
+// stay the batch's.
+TEST(ParseOptions, NoUnitsForOnePairToo) {
+  const Options single = Parse({"--no-units", "1", "2", "3", "4"});
+  EXPECT_EQ(single.mode, Mode::kSingle);
+  EXPECT_TRUE(single.noUnits);
+  for (const char* batchOnly : {"--keep-input", "--header", "--check-ranges", "--format=csv"}) {
+    EXPECT_THROW(Parse({batchOnly, "1", "2", "3", "4"}), UsageError) << batchOnly;
+  }
+}
+
 TEST(BatchFormat, RecordOptionsAndTheirDefaults) {
   const struct {
     std::vector<const char*> args;
@@ -115,6 +160,9 @@ TEST(BatchFormat, RecordOptionsAndTheirDefaults) {
   EXPECT_TRUE(all.header && !all.units && all.checkRanges && all.keepInput);
   const RecordFormat none = BatchFormat(Parse({"--batch"}), ".");
   EXPECT_TRUE(!none.header && none.units && !none.checkRanges && !none.keepInput);
+  // Under a header the names carry the units: the results are bare numbers.
+  const RecordFormat header = BatchFormat(Parse({"--batch", "--header"}), ".");
+  EXPECT_TRUE(header.header && !header.units);
   // The decimal symbol a locale gives may clash with the field separator.
   EXPECT_THROW(BatchFormat(Parse({"--batch", "--format", "csv", "--field-separator", "|"}), "|"),
                UsageError);
