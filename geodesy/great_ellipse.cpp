@@ -114,11 +114,35 @@ struct Arc {
   Double N;      // squared eccentricity of the great ellipse
   Double u1;     // parametric angles of the two points on it
   Double u2;
+  Double backAlpha;  // bearing at remote towards home, when asked for
 };
+
+// Steps 4 and 5 for the pair taken the other way round, remote as home:
+// the bearing from remote towards home. The geocentric latitudes and their
+// sines and cosines are those already found (each the same function of
+// the same latitude); the longitude difference and every expression after
+// it are evaluated afresh in the order that computation gives them.
+template <class Double, class SinCosPair>
+Double BackAzimuth(const Double& HomeLong, const Double& RemoteLong, const SinCosPair& p1,
+                   const SinCosPair& p2) {
+  WorkingState<Double> s;
+  // Home minus remote of the reversed pair, and its remote minus home.
+  const auto d = SinCos(Rad(Extend(RemoteLong) - HomeLong));
+  const auto sinRemoteMinusHome = PerLane(SineOfRemoteMinusHome, d.sin, RemoteLong, HomeLong);
+  s.X = Store(d.cos * p2.cos * p1.cos + p2.sin * p1.sin);
+  s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
+  s.UseGivenXY = true;
+  s.ResolveAngle();
+  const auto cs = SinCos(s.A);
+  s.Y = Store(sinRemoteMinusHome * p1.cos * p2.cos);
+  s.X = Store(p1.sin - p2.sin * cs.cos);
+  s.ResolveAngle();
+  return PerLane(WithinTurn, s.A);
+}
 
 // Steps 1 to 11 for a double, or for each lane of a Lanes<double> (with
 // Extended, or Lanes<Extended>, for the extended expressions).
-template <class Double>
+template <bool kWithBackAzimuth = false, class Double>
 Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Double& RemoteLong,
                        const Double& RemoteLat) {
   using math::Abs;     // for a scalar
@@ -200,7 +224,9 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.ResolveAngle();
   const Double u2 = s.A;
 
-  return {alpha, N, u1, u2};
+  Arc<Double> arc{alpha, N, u1, u2, {}};
+  if constexpr (kWithBackAzimuth) arc.backAlpha = BackAzimuth(HomeLong, RemoteLong, p1, p2);
+  return arc;
 }
 
 // 12. Arc length a * integral of sqrt(1 - N cos^2 u) du from u1 to u2, to
@@ -216,8 +242,37 @@ Double Distance(const Arc<Double>& arc) {
 }
 
 template <class Double>
-Double Bearing(const Arc<Double>& arc) {
-  return Store(Extend(arc.alpha) / kBearingDivisor);
+Double Bearing(const Double& alpha) {
+  return Store(Extend(alpha) / kBearingDivisor);
+}
+
+// The rest of the great ellipse, from u2 on round to u1: a times the
+// integral over 2 pi less the short arc, to the same first order in N.
+template <class Double>
+Double LongPathDistance(const Arc<Double>& arc) {
+  const auto N = Extend(arc.N);
+  const auto sin2u2 = Sine(2 * arc.u2);
+  const auto sin2u1 = Sine(2 * arc.u1);
+  return Store(((kTwoPi - (Extend(arc.u2) - arc.u1)) * (1 - N / 4) + N * (sin2u2 - sin2u1) / 8) *
+               kEquatorialRadius);
+}
+
+constexpr double kHalfTurnDegrees = 180;
+constexpr double kTurnDegrees = 360;
+
+// The bearing turned half round, within [0, 360).
+double Reversed(double bearing) {
+  Extended reversed = Extend(bearing) + kHalfTurnDegrees;
+  if (reversed >= kTurnDegrees) reversed = reversed - kTurnDegrees;
+  return Store(reversed);
+}
+
+template <class Double>
+auto AllResults(const Arc<Double>& arc) {
+  const Double bearing = Bearing(arc.alpha);
+  return std::conditional_t<IsLanes<Double>::value, PathResultsLanes, PathResults>{
+      Distance(arc), bearing, Bearing(arc.backAlpha), LongPathDistance(arc),
+      PerLane(Reversed, bearing)};
 }
 
 }  // namespace
@@ -225,13 +280,13 @@ Double Bearing(const Arc<Double>& arc) {
 double CalcDistOrBearing(bool WantDistance, double HomeLong, double HomeLat,
                          double RemoteLong, double RemoteLat) {
   const Arc<double> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
-  return WantDistance ? Distance(arc) : Bearing(arc);
+  return WantDistance ? Distance(arc) : Bearing(arc.alpha);
 }
 
 DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
                                       double RemoteLong, double RemoteLat) {
   const Arc<double> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
-  return {Distance(arc), Bearing(arc)};
+  return {Distance(arc), Bearing(arc.alpha)};
 }
 
 DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
@@ -239,7 +294,16 @@ DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
                                            const Lanes<double>& RemoteLong,
                                            const Lanes<double>& RemoteLat) {
   const Arc<Lanes<double>> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
-  return {Distance(arc), Bearing(arc)};
+  return {Distance(arc), Bearing(arc.alpha)};
+}
+
+PathResults CalcPathResults(double HomeLong, double HomeLat, double RemoteLong, double RemoteLat) {
+  return AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
+}
+
+PathResultsLanes CalcPathResults(const Lanes<double>& HomeLong, const Lanes<double>& HomeLat,
+                                 const Lanes<double>& RemoteLong, const Lanes<double>& RemoteLat) {
+  return AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
 }
 
 }  // namespace distbearing::geodesy

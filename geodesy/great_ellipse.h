@@ -28,6 +28,39 @@ struct DistanceAndBearing {
 DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
                                       double RemoteLong, double RemoteLat);
 
+// Every result a path between two positions has: the distance and bearing
+// of CalcDistAndBearing; the back bearing, from remote towards home
+// (CalcDistOrBearing(false, RemoteLong, RemoteLat, HomeLong, HomeLat));
+// the long path, the rest of the same great ellipse, with its length from
+// the same parametric angles and eccentricity to the same first order, and
+// its bearing, the bearing plus 180 less 360 when that reaches 360. For two
+// positions 0 km apart the plane is undetermined and taken through the
+// equator, whose whole circumference, 2 pi a, is then the long path.
+struct PathResults {
+  double distance;
+  double bearing;
+  double backBearing;
+  double longPathDistance;
+  double longPathBearing;
+};
+
+PathResults CalcPathResults(double HomeLong, double HomeLat, double RemoteLong, double RemoteLat);
+
+struct PathResultsLanes {
+  math::Lanes<double> distance;
+  math::Lanes<double> bearing;
+  math::Lanes<double> backBearing;
+  math::Lanes<double> longPathDistance;
+  math::Lanes<double> longPathBearing;
+};
+
+// CalcPathResults for math::kLaneCount pairs at once, lane for lane the
+// scalar values; a fault in any lane raises, as for CalcDistAndBearing.
+PathResultsLanes CalcPathResults(const math::Lanes<double>& HomeLong,
+                                 const math::Lanes<double>& HomeLat,
+                                 const math::Lanes<double>& RemoteLong,
+                                 const math::Lanes<double>& RemoteLat);
+
 struct DistanceAndBearingLanes {
   math::Lanes<double> distance;
   math::Lanes<double> bearing;
