@@ -2,7 +2,8 @@
 #include "cli/byte_buffer.h"
 
 #include <cstdlib>
-#include <new>
+
+#include "cli/io_failure.h"
 
 namespace distbearing::cli {
 
@@ -11,7 +12,7 @@ ByteBuffer::~ByteBuffer() { std::free(data_); }
 void ByteBuffer::Reserve(std::size_t size) {
   if (size <= capacity_) return;
   void* grown = std::realloc(data_, size);
-  if (grown == nullptr) throw std::bad_alloc();
+  if (grown == nullptr) ExitOutOfMemory();
   data_ = static_cast<char*>(grown);
   capacity_ = size;
 }

@@ -20,7 +20,7 @@ class ByteBuffer {
   std::size_t capacity() const { return capacity_; }
 
   // Grows the buffer to hold at least `size` bytes, keeping its contents.
-  // Running out of memory ends the process as std::bad_alloc does.
+  // Running out of memory ends the process (ExitOutOfMemory).
   void Reserve(std::size_t size);
 
   // Gives the memory back once the buffer holds more than `keep` bytes.

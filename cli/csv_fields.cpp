@@ -45,7 +45,90 @@ std::size_t CsvRecordLength(const char* data, std::size_t size, char separator, 
   return atEnd ? size : std::string_view::npos;
 }
 
+// FindCsvRecordEnds's state between bytes, 0 at a record's start.
+constexpr unsigned kNotComment = 1;  // a byte other than a space or TAB seen
+constexpr unsigned kInField = 2;     // the next byte does not start a field
+constexpr unsigned kQuoted = 4;      // inside a quoted field
+constexpr unsigned kQuoteLast = 8;   // inside one, after a quote that may be doubled
+constexpr unsigned kComment = 16;    // in a comment, which ends at its LF
+
 }  // namespace
+
+void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t pos = scan.scanned;
+  unsigned state = scan.state;
+  // New bytes without a quote end records at their LFs, whatever the record
+  // the scan is in (a comment's or a quoted field's ends at the first): the
+  // last LF is all there is to find, and what follows it is read below.
+  if ((state & kQuoteLast) == 0 && pos < size &&
+      std::memchr(data + pos, kQuote, size - pos) == nullptr) {
+    if ((state & kQuoted) != 0) {
+      scan.scanned = size;
+      scan.state = state;
+      return;
+    }
+    const void* lf = memrchr(data + pos, kNewline, size - pos);
+    if (lf != nullptr) {
+      pos = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+      scan.whole = pos;
+      state = 0;
+    }
+  }
+  while (pos < size) {
+    if ((state & kComment) != 0) {
+      const void* lf = std::memchr(data + pos, kNewline, size - pos);
+      if (lf == nullptr) {
+        pos = size;
+        break;
+      }
+      pos = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+      scan.whole = pos;
+      state = 0;
+      continue;
+    }
+    if ((state & kQuoteLast) != 0) {
+      state &= ~kQuoteLast;
+      if (data[pos] == kQuote) {
+        ++pos;  // a doubled quote: the field goes on
+      } else {
+        state &= ~kQuoted;  // the closing quote
+      }
+      continue;
+    }
+    if ((state & kQuoted) != 0) {
+      const void* found = std::memchr(data + pos, kQuote, size - pos);
+      if (found == nullptr) {
+        pos = size;
+        break;
+      }
+      pos = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+      state |= kQuoteLast;
+      continue;
+    }
+    const char c = data[pos++];
+    if ((state & kNotComment) == 0 && c != ' ' && c != '\t') {
+      state |= kNotComment;
+      if (c == kCommentMark) {
+        state = kComment;
+        continue;
+      }
+    }
+    if (c == kQuote && (state & kInField) == 0) {
+      state = kNotComment | kInField | kQuoted;
+    } else if (c == kNewline) {
+      scan.whole = pos;
+      state = 0;
+    } else if (c == separator) {
+      state &= ~kInField;
+    } else {
+      state |= kInField;
+    }
+  }
+  scan.scanned = pos;
+  scan.state = state;
+}
 
 std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd, CsvFields* fields,
                           bool comments) {

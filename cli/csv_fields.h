@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/record_scan.h"
+
 namespace distbearing::cli {
 
 // Records of CSV (RFC 4180), read leniently: a field that starts with a
@@ -49,6 +51,12 @@ struct CsvFields {
 // fields).
 std::size_t ScanCsvRecord(std::string_view bytes, char separator, bool atEnd,
                           CsvFields* fields = nullptr, bool comments = true);
+
+// Goes on with `scan` through `bytes`, which begin with the bytes it has
+// looked at, finding the ends of the records ScanCsvRecord reads (comments
+// included) and nothing more: a scan that stopped inside quotes, or after a
+// quote that may be doubled, goes on there.
+void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan);
 
 // Appends `value` as one field: as it is, or in double quotes with its
 // quotes doubled when it holds the separator, a quote, CR or LF, or when as

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@ void OnBusError(int) {
     std::memcpy(message + length, piece.data(), piece.size());
     length += piece.size();
   };
-  constexpr std::string_view kReason = ": the file shrank while it was read\n";
   add("distbearing-cli: cannot read ");
   if (tReadName == nullptr || tReadName->empty()) {
     add("the input");
@@ -39,7 +39,9 @@ void OnBusError(int) {
     add(std::string_view(*tReadName).substr(0, sizeof message / 2));
     add("'");
   }
-  add(kReason);
+  add(": ");
+  add(kShrankReason);
+  add("\n");
   ExitWithMessage(std::string_view(message, length));
 }
 
@@ -62,11 +64,17 @@ std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::string_view name, std::
   action.sa_handler = OnBusError;
   sigaction(SIGBUS, &action, nullptr);
   return std::unique_ptr<MappedFile>(
-      new MappedFile(name, static_cast<char*>(mapping), static_cast<std::size_t>(mappingSize),
-                     static_cast<std::size_t>(skipped), size, rangeSize));
+      new MappedFile(fd, name, static_cast<char*>(mapping), static_cast<std::size_t>(mappingSize),
+                     static_cast<std::size_t>(skipped), start, size, rangeSize));
 }
 
 MappedFile::~MappedFile() { munmap(mapping_, mappingSize_); }
+
+void MappedFile::CheckSize() const {
+  struct stat status;
+  if (fstat(fd_, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < end_)
+    ExitOnShrunkFile(name_);
+}
 
 RangeRecords MappedFile::Records(std::uint64_t index) const {
   tReadName = &name_;

@@ -44,20 +44,30 @@ class MappedFile {
   // range number its lines.
   std::uint64_t CountLineFeeds(std::uint64_t index) const;
 
+  // Ends the process as a read past the end would when the file is now
+  // smaller than its mapping: the last page of a file cut short reads as
+  // zeros where the file has gone, so a range read from it is checked once
+  // it is done.
+  void CheckSize() const;
+
   // Gives back the pages of range `index`, once it and the ranges before it
   // are done; a later read maps them again.
   void Release(std::uint64_t index) const;
 
  private:
-  MappedFile(std::string_view name, char* mapping, std::size_t mappingSize, std::size_t skipped,
-             std::uint64_t size, std::uint64_t rangeSize)
-      : name_(name),
+  MappedFile(int fd, std::string_view name, char* mapping, std::size_t mappingSize,
+             std::size_t skipped, std::uint64_t start, std::uint64_t size, std::uint64_t rangeSize)
+      : fd_(fd),
+        end_(start + size),
+        name_(name),
         mapping_(mapping),
         mappingSize_(mappingSize),
         skipped_(skipped),
         size_(size),
         rangeSize_(rangeSize) {}
 
+  const int fd_;
+  const std::uint64_t end_;  // of the mapped bytes in the file
   const std::string name_;
   char* const mapping_;  // from the page holding the file's first byte
   const std::size_t mappingSize_;

@@ -4,11 +4,20 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "cli/whole_line_exit.h"
+
 namespace distbearing::cli {
+namespace {
+
+std::string ReadAction(std::string_view name) {
+  if (name.empty()) return "read the input";
+  return "read '" + std::string(name) + "'";
+}
+
+}  // namespace
 
 void ExitOnIoFailure(const char* action, int error) {
   const std::string message = std::string("distbearing-cli: cannot ") + action + ": " +
@@ -17,17 +26,23 @@ void ExitOnIoFailure(const char* action, int error) {
 }
 
 void ExitOnReadFailure(std::string_view name, int error) {
-  if (name.empty()) ExitOnIoFailure("read the input", error);
-  ExitOnIoFailure(("read '" + std::string(name) + "'").c_str(), error);
+  ExitOnIoFailure(ReadAction(name).c_str(), error);
 }
+
+void ExitOnShrunkFile(std::string_view name) {
+  ExitWithMessage("distbearing-cli: cannot " + ReadAction(name) + ": " +
+                  std::string(kShrankReason) + "\n");
+}
+
+void ExitOutOfMemory() { ExitWithMessage("distbearing-cli: out of memory\n"); }
 
 void ExitWithMessage(std::string_view message) {
   static std::atomic_flag reported = ATOMIC_FLAG_INIT;
-  if (reported.test_and_set()) {
-    for (;;) pause();  // the first thread ends the process
-  }
+  // The first thread to get here reports; any other ends as that one does
+  // (the writer, left to finish its line, ends the process at once).
+  if (reported.test_and_set()) ExitAtLineEnd(kExitIoFailure);
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
-  std::_Exit(kExitIoFailure);
+  ExitAtLineEnd(kExitIoFailure);
 }
 
 }  // namespace distbearing::cli

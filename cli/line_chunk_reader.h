@@ -1,23 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/byte_buffer.h"
 #include "cli/chunk_size.h"
 #include "cli/record_processor.h"
+#include "cli/record_scan.h"
 
 namespace distbearing::cli {
 
 // Reads a file descriptor from its current position to its end with read(2)
 // and hands it out in order as chunks of whole records: up to kChunkSize
-// bytes, or what the input holds at the moment (so that lines typed one by
-// one get their results at once), up to its last record end. Where a chunk may end comes from the
-// processor: after its last LF when every LF ends a record, else where WholeRecordsLength says. A
-// record of any length (no LF in 100 MB, say) just grows its chunk, so time and memory stay linear
-// in the input. A UTF-8 byte-order mark at the input's start is dropped.
+// bytes, or what the input holds at the moment (so that records written one
+// by one get their results at once), up to its last record end. Where a
+// chunk may end comes from the processor: after its last LF when every LF
+// ends a record, else where its FindRecordEnds says, the search going on
+// where it stopped as bytes arrive. A record of any length (no LF in 100 MB,
+// say) just grows its chunk, so time and memory stay linear in the input. A
+// UTF-8 byte-order mark at the input's start is dropped.
+//
+// A regular file is read to the size it has when the reader is made: lines
+// appended meanwhile are not read (the same output on every path), and a
+// file that ends before that size, or is smaller at its end, has shrunk,
+// which ends the process with exit status kExitIoFailure and a message
+// naming it (io_failure.h). A regular file of size 0 is read to its end, as
+// those of /proc, which give bytes all the same.
 class LineChunkReader {
  public:
   // `chunkSize` is the most one read asks for (smaller in tests, to cut
@@ -45,9 +58,14 @@ class LineChunkReader {
   const RecordProcessor& processor_;
   const bool everyLfEndsRecord_;
   const std::size_t chunkSize_;
+  // A regular file's size when the reader was made, and the bytes of it
+  // left to read; -1: read to the end, however long.
+  off_t startSize_ = -1;
+  std::uint64_t left_ = 0;
   bool ended_ = false;
   bool atStart_ = true;  // no byte of the input handed out or dropped yet
   std::string carried_;  // the start of a record whose end is not read yet
+  RecordScan scan_;      // through carried_ and what follows it
 };
 
 }  // namespace distbearing::cli

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "cli/output_file.h"
 #include "cli/record_processors.h"
 #include "cli/version.h"
+#include "cli/whole_line_exit.h"
 #include "geodesy/float_error.h"
 
 namespace {
@@ -111,6 +113,8 @@ int RunBatch(const cli::Options& options, const std::string& separator) {
   }
   std::vector<cli::BatchInput> inputs;
   if (!OpenInputs(options.arguments, inputs)) return cli::kExitIoFailure;
+  cli::ExitAtLineEndOnSignals();
+  std::set_new_handler(cli::ExitOutOfMemory);
   const std::unique_ptr<cli::RecordProcessor> processor =
       cli::MakeRecordProcessor(std::move(format), LocaleNoteSymbol(options, separator));
   const bool allSucceeded =

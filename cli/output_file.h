@@ -11,7 +11,8 @@ namespace distbearing::cli {
 // from whichever thread writes: quietly when the reader of a pipe has gone
 // (EPIPE, seen only when SIGPIPE is ignored; otherwise the signal ends the
 // process as it ends any filter), and with one message on standard error for
-// any other failure (a full disk, say).
+// any other failure (a full disk, say). An exit asked for while it writes
+// (whole_line_exit.h) lets it write to the end of the line it is in first.
 void WriteAll(int fd, std::string_view bytes);
 
 // The same for several pieces in turn, with as few writev(2) calls as the

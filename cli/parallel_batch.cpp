@@ -153,6 +153,7 @@ class Pipeline {
           records.empty() || processor_.Append({records, firstLineNumber, startsInput,
                                                 task.inputIndex, inputs_[task.inputIndex].name},
                                                slot.output);
+      if (task.kind == Task::Kind::kRange) task.file->CheckSize();
       Publish(slot.outputOf, n + 1);
     }
   }

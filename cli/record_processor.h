@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/record_scan.h"
+
 namespace distbearing::cli {
 
 // One piece of one input handed to a RecordProcessor: whole records only,
@@ -37,6 +39,14 @@ class RecordProcessor {
   // records, `bytes` starting at the start of a record; at the end of the
   // input (`atEnd`), all of `bytes`, since the last record needs no LF there.
   virtual std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const = 0;
+
+  // Goes on with `scan` through `bytes`, which begin with the bytes it has
+  // looked at: the same ends as WholeRecordsLength finds. By default the
+  // record that is not whole yet is looked at again from its start.
+  virtual void FindRecordEnds(std::string_view bytes, RecordScan& scan) const {
+    scan.whole += WholeRecordsLength(bytes.substr(scan.whole), false);
+    scan.scanned = bytes.size();
+  }
 
   // Appends the output of `chunk` to `out`. Returns whether every record
   // that was computed succeeded. Called from several threads at once on

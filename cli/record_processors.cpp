@@ -69,6 +69,10 @@ class CsvRecordProcessor final : public FormatProcessor {
     }
     return whole;
   }
+
+  void FindRecordEnds(std::string_view bytes, RecordScan& scan) const override {
+    FindCsvRecordEnds(bytes, format_.fieldSeparator, scan);
+  }
 };
 
 }  // namespace

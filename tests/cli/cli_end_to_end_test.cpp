@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Runs the built distbearing-cli as a user would: arguments, standard input,
-// standard output and error, exit status.
+// The built distbearing-cli run as a user would.
 
 #include <fcntl.h>
 #include <locale.h>
@@ -18,90 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
+
 namespace {
 
 using namespace std::string_literals;
-
-// The built driver, behind the emulator that runs it when it was built for
-// another processor.
-const char* const kCliCommand[] = {DISTBEARING_CLI_COMMAND};
-
-// An unnamed file in /tmp holding `bytes`, positioned at its start.
-int FileWith(const std::string& bytes) {
-  char name[] = "/tmp/distbearing-cli-test-XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  unlink(name);
-  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string ReadAll(int fd) {
-  lseek(fd, 0, SEEK_SET);
-  std::string bytes;
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
-  return bytes;
-}
-
-// Starts the driver with `args`, its standard input, output and error on the
-// given descriptors, in the C locale unless `locale` says otherwise, with
-// SIGPIPE at its default unless `inheritPipeSignal` leaves it as this
-// process has it. Returns the child's id.
-pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
-            const std::string& locale = "C", bool inheritPipeSignal = false) {
-  std::vector<char*> argv;
-  for (const char* word : kCliCommand) argv.push_back(const_cast<char*>(word));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::string localeSetting = "LC_ALL=" + locale;
-  char* envp[] = {localeSetting.data(), nullptr};
-
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&files, err, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-  if (!inheritPipeSignal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), envp), 0);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attributes);
-  return pid;
-}
-
-struct Outcome {
-  int status;  // as waitpid gives it
-  std::string out;
-  std::string err;
-};
-
-int Wait(pid_t pid) {
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  return status;
-}
-
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
-            const std::string& locale = "C") {
-  const int in = FileWith(input), out = FileWith(""), err = FileWith("");
-  const int status = Wait(Start(args, in, out, err, locale));
-  Outcome outcome{status, ReadAll(out), ReadAll(err)};
-  close(in);
-  close(out);
-  close(err);
-  return outcome;
-}
-
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+using namespace distbearing::cli_run;
 
 const std::vector<std::string> kDefaults = {"140.3765", "-25.3", "151.3456", "-28.432"};
 const std::string kDefaultResults = "1143.36112527079 km\n110.076492066559 deg\n";
@@ -468,26 +389,6 @@ TEST(CliBatch, AFileThatShrinksWhileReadIsReportedOnce) {
     close(err);
   }
 }
-
-// A file in /tmp holding `bytes`, removed when the test ends.
-class NamedFile {
- public:
-  explicit NamedFile(const std::string& bytes) {
-    char name[] = "/tmp/distbearing-cli-input-XXXXXX";
-    const int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
-    name_ = name;
-  }
-  NamedFile(const NamedFile&) = delete;
-  NamedFile& operator=(const NamedFile&) = delete;
-  ~NamedFile() { unlink(name_.c_str()); }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-};
 
 TEST(CliBatch, FilesAreReadInOrderAndNamedInMessages) {
   const NamedFile a("0\t0\t10\t0\n1\t2\n"), b("# b\n0\t0\t-10\t0");

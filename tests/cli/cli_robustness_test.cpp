@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// The built distbearing-cli under inputs that change while they are read,
+// records that arrive piece by piece, and exits in the middle of a run.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+using namespace std::string_literals;
+using namespace distbearing::cli_run;
+
+// One record of each format and the line answering it.
+struct FormatCase {
+  std::string format;
+  std::string record;
+  std::string answer;
+};
+
+const FormatCase kFormats[] = {
+    {"tsv", "140.3765\t-25.3\t151.3456\t-28.432\n", "1143.36112527079 km\t110.076492066559 deg\n"},
+    {"words", "140.3765 -25.3  151.3456\t-28.432\n", "1143.36112527079 km\t110.076492066559 deg\n"},
+    {"csv", "140.3765,-25.3,151.3456,-28.432\n", "1143.36112527079 km,110.076492066559 deg\n"},
+};
+
+std::string Repeated(const std::string& record, std::size_t bytes) {
+  std::string input;
+  input.reserve(bytes + record.size());
+  while (input.size() < bytes) input += record;
+  return input;
+}
+
+// Whether `out` is nothing but copies of `line`.
+bool OnlyCopiesOf(const std::string& out, const std::string& line) {
+  if (out.size() % line.size() != 0) return false;
+  for (std::size_t at = 0; at < out.size(); at += line.size()) {
+    if (out.compare(at, line.size(), line) != 0) return false;
+  }
+  return true;
+}
+
+std::string ReadToEnd(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  return bytes;
+}
+
+// A run whose output waits unread in a pipe while `change` is done to its
+// input file (a regular file read from its start, given as FILE or on
+// standard input): the driver has read no more of it than its buffers hold.
+struct ChangedRun {
+  int exitCode;
+  std::string out, err;
+};
+
+template <typename Change>
+ChangedRun RunWhileChanging(const std::vector<std::string>& args, const std::string& input,
+                            bool named, Change change) {
+  const NamedFile file(input);
+  const int in = open(file.name().c_str(), O_RDWR);
+  const int err = FileWith("");
+  int out[2];
+  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+  std::vector<std::string> all = args;
+  if (named) all.push_back(file.name());
+  const pid_t pid = Start(all, in, out[1], err);
+  close(out[1]);
+  char first[4096];
+  std::string got;
+  const ssize_t n = read(out[0], first, sizeof first);
+  EXPECT_GT(n, 0);
+  if (n > 0) got.assign(first, static_cast<std::size_t>(n));
+  change(in);
+  got += ReadToEnd(out[0]);
+  ChangedRun run{ExitCode(Wait(pid)), got, ReadAll(err)};
+  close(out[0]);
+  close(in);
+  close(err);
+  return run;
+}
+
+// A file cut short in the middle of a record, past what the driver has read
+// when it is cut: on every path the run ends with the message and exit
+// status 2, the output at a line end, and the cut record is not computed.
+TEST(CliInputChanges, AFileThatShrinksEndsTheRunOnEveryPath) {
+  for (const FormatCase& f : kFormats) {
+    const std::string input = Repeated(f.record, 16u << 20);
+    // "-28.43" of "-28.432" after 12 MiB, more than the driver reads ahead
+    // of its output: a record that would compute, wrongly.
+    const off_t cut = static_cast<off_t>((12u << 20) / f.record.size() * f.record.size() - 2);
+    for (const char* jobs : {"1", "4"}) {
+      for (const bool named : {false, true}) {
+        const ChangedRun run =
+            RunWhileChanging({"--batch", "--jobs", jobs, "--format", f.format}, input, named,
+                             [&](int fd) { ASSERT_EQ(ftruncate(fd, cut), 0); });
+        const std::string shown = f.format + " jobs " + jobs + (named ? " named" : "");
+        EXPECT_EQ(run.exitCode, 2) << shown;
+        EXPECT_TRUE(run.err.starts_with("distbearing-cli: cannot read ")) << shown << run.err;
+        EXPECT_TRUE(run.err.ends_with(": the file shrank while it was read\n")) << shown;
+        EXPECT_TRUE(OnlyCopiesOf(run.out, f.answer)) << shown << ": " << run.out.size();
+      }
+    }
+  }
+}
+
+// Records appended while the file is read are not read, on any path.
+TEST(CliInputChanges, AFileThatGrowsIsReadToItsSizeAtTheStart) {
+  for (const FormatCase& f : kFormats) {
+    const std::size_t records = (8u << 20) / f.record.size();
+    const std::string input = Repeated(f.record, records * f.record.size());
+    for (const char* jobs : {"1", "4"}) {
+      const ChangedRun run = RunWhileChanging(
+          {"--batch", "--jobs", jobs, "--format", f.format}, input, true, [&](int fd) {
+            const std::string more = Repeated("0\t0\t10\t0\n", 1u << 20);
+            ASSERT_EQ(pwrite(fd, more.data(), more.size(), static_cast<off_t>(input.size())),
+                      static_cast<ssize_t>(more.size()));
+          });
+      EXPECT_EQ(run.exitCode, 0) << f.format << " jobs " << jobs;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.size(), records * f.answer.size()) << f.format << " jobs " << jobs;
+      EXPECT_TRUE(OnlyCopiesOf(run.out, f.answer)) << f.format << " jobs " << jobs;
+    }
+  }
+}
+
+// Reads what `fd` gives until it holds `size` bytes, waiting at most a few
+// seconds for each read; less when it does not come.
+std::string ReadWithin(int fd, std::size_t size) {
+  std::string got;
+  char buffer[4096];
+  while (got.size() < size) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, size - got.size()));
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// A program that writes one record in pieces and waits for its answer
+// before writing the next gets it, in every format, a quoted line break
+// included.
+TEST(CliInputChanges, ARecordWrittenInPiecesIsAnsweredOnceWhole) {
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::vector<std::string>> pieces;  // of each record
+    std::vector<std::string> answers;
+  } cases[] = {
+      {{"--format", "tsv"},
+       {{"0\t0", "\t10\t0\n"}, {"0\t0\t-10", "\t0\n"}},
+       {"1113.17099692198 km\t90 deg\n", "1113.17099692198 km\t270 deg\n"}},
+      {{"--format", "words"},
+       {{"0 0 ", "10 0\n"}, {"0 0 -1", "0 0\n"}},
+       {"1113.17099692198 km\t90 deg\n", "1113.17099692198 km\t270 deg\n"}},
+      {{"--format", "csv"},
+       {{"0,0", ",10,0\n"}, {"0,0,-10,", "0\n"}},
+       {"1113.17099692198 km,90 deg\n", "1113.17099692198 km,270 deg\n"}},
+      {{"--format", "csv", "--keep-input", "--columns", "2,3,4,5"},
+       {{"\"a", "\nb\"", "\"", "\",0,0,10,0\n"}, {"\"", "c\",0,0,-10,0\n"}, {"#", " x\n"}},
+       {"\"a\nb\"\"\",0,0,10,0,1113.17099692198 km,90 deg\n",
+        "\"c\",0,0,-10,0,1113.17099692198 km,270 deg\n", "# x\n"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "4"}) {
+      int in[2], out[2];
+      ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+      ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+      const int err = FileWith("");
+      std::vector<std::string> args = {"--batch", "--jobs", jobs};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      const pid_t pid = Start(args, in[0], out[1], err);
+      close(in[0]);
+      close(out[1]);
+      for (std::size_t r = 0; r < c.pieces.size(); ++r) {
+        for (const std::string& piece : c.pieces[r]) {
+          ASSERT_EQ(write(in[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(ReadWithin(out[0], c.answers[r].size()), c.answers[r])
+            << c.options.back() << " jobs " << jobs << " record " << r;
+      }
+      close(in[1]);
+      EXPECT_EQ(ExitCode(Wait(pid)), 0);
+      close(out[0]);
+      close(err);
+    }
+  }
+}
+
+// SIGTERM and SIGINT at any moment of a run leave whole lines, and the exit
+// status a shell gives a program the signal ended; so does the end of a run
+// by a file that shrinks, on another thread than the writer's.
+TEST(CliInputChanges, AnExitLeavesWholeLines) {
+  const FormatCase& f = kFormats[0];
+  const std::string input = Repeated(f.record, 24u << 20);
+  const NamedFile file(input);
+  std::mt19937 random(20);  // a fixed seed: the same moments on every run
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const char* jobs : {"1", "8"}) {
+      for (int run = 0; run < 12; ++run) {
+        const int in = open(file.name().c_str(), O_RDONLY);
+        const int out = FileWith(""), err = FileWith("");
+        const pid_t pid = Start({"--batch", "--jobs", jobs}, in, out, err);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 60000)(random)));
+        kill(pid, signal);
+        const int status = Wait(pid);
+        const std::string shown =
+            std::string(strsignal(signal)) + " jobs " + jobs + " run " + std::to_string(run);
+        const std::string written = ReadAll(out);
+        if (WIFSIGNALED(status)) {
+          EXPECT_EQ(written, "") << shown;  // ended before it could catch the signal
+        } else if (ExitCode(status) != 0) {  // 0: it ended before the signal came
+          EXPECT_EQ(ExitCode(status), 128 + signal) << shown;
+        }
+        EXPECT_TRUE(OnlyCopiesOf(written, f.answer)) << shown;
+        EXPECT_EQ(ReadAll(err), "") << shown;
+        close(in);
+        close(out);
+        close(err);
+      }
+    }
+  }
+}
+
+}  // namespace
