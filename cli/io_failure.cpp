@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/io_failure.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,10 +39,16 @@ void ExitOutOfMemory() { ExitWithMessage("distbearing-cli: out of memory\n"); }
 
 void ExitWithMessage(std::string_view message) {
   static std::atomic_flag reported = ATOMIC_FLAG_INIT;
-  // The first thread to get here reports; any other ends as that one does
-  // (the writer, left to finish its line, ends the process at once).
-  if (reported.test_and_set()) ExitAtLineEnd(kExitIoFailure);
+  static std::atomic_flag written = ATOMIC_FLAG_INIT;
+  if (reported.test_and_set()) {
+    // Another thread reports; this one ends as that one does, once that
+    // message is out (the writer, which the other may wait for, ends the
+    // process then).
+    while (!written.test()) sched_yield();
+    ExitAtLineEnd(kExitIoFailure);
+  }
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+  written.test_and_set();
   ExitAtLineEnd(kExitIoFailure);
 }
 
