@@ -10,4 +10,10 @@ namespace distbearing::calculator {
 // possibly several bytes of UTF-8; "." when the locale gives none.
 std::string UserDecimalSeparator();
 
+// The locale the environment names for numbers (the first of LC_ALL,
+// LC_NUMERIC and LANG that is set and not empty) when the C library cannot
+// load it, not being installed, so that UserDecimalSeparator gives "."; empty
+// when it loads or none is named.
+std::string MissingNumericLocale();
+
 }  // namespace distbearing::calculator

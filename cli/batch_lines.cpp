@@ -234,9 +234,10 @@ class RecordGroup {
     if (found < needed_ || (!format_.extraFields && found != needed_)) {
       Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
            entry);
-      return;
+    } else {
+      ConvertInto(entry, [&](std::size_t i) { return fields[format_.columns[i]]; });
     }
-    ConvertInto(entry, [&](std::size_t i) { return fields[format_.columns[i]]; });
+    if (!entry.converted && note_ != nullptr) note_->ConsiderRecord(record);
   }
 
   // Adds a record of the default run (tsv, no kept input, the default

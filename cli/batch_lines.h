@@ -61,8 +61,9 @@ struct RecordPlace {
 // computed in groups of kLaneCount: the records of a group that convert go
 // through one lane computation; if that raises, each of them is computed
 // on its own, so that each gets its own result or error. `note`, when
-// given, hears of every text that fails to convert. Returns whether every
-// computed record succeeded.
+// given, hears of every text that fails to convert and, in csv, of every
+// record that fails to convert or has a wrong number of fields.
+// Returns whether every computed record succeeded.
 bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
                          const RecordFormat& format, const LocaleNote* note, std::string& out,
                          const BatchComputation& computation = kGreatEllipse);

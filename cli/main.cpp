@@ -115,8 +115,14 @@ int RunBatch(const cli::Options& options, const std::string& separator) {
   if (!OpenInputs(options.arguments, inputs)) return cli::kExitIoFailure;
   cli::ExitAtLineEndOnSignals();
   std::set_new_handler(cli::ExitOutOfMemory);
-  const std::unique_ptr<cli::RecordProcessor> processor =
-      cli::MakeRecordProcessor(std::move(format), LocaleNoteSymbol(options, separator));
+  // The csv field separator that the locale's decimal comma chose.
+  const char localeFieldSeparator =
+      format.format == cli::Format::kCsv && !options.fieldSeparator && !options.separator &&
+              format.fieldSeparator != ','
+          ? format.fieldSeparator
+          : '\0';
+  const std::unique_ptr<cli::RecordProcessor> processor = cli::MakeRecordProcessor(
+      std::move(format), LocaleNoteSymbol(options, separator), localeFieldSeparator);
   const bool allSucceeded =
       cli::RunBatch(inputs, STDOUT_FILENO, *processor, options.jobs.value_or(cli::AvailableCores()));
   return allSucceeded ? EXIT_SUCCESS : EXIT_FAILURE;
@@ -144,6 +150,11 @@ int main(int argc, char** argv) {
       break;
   }
 
+  if (!options.separator) {
+    const std::string missing = calculator::MissingNumericLocale();
+    if (!missing.empty())
+      cli::WriteNote("locale '" + missing + "' is not installed; numbers are read with '.'");
+  }
   const std::string separator =
       options.separator ? *options.separator : calculator::UserDecimalSeparator();
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);

@@ -13,8 +13,8 @@ namespace {
 // What the formats share: the output records of a chunk.
 class FormatProcessor : public RecordProcessor {
  public:
-  FormatProcessor(RecordFormat format, std::string localeNoteSymbol)
-      : format_(std::move(format)), note_(std::move(localeNoteSymbol)) {}
+  FormatProcessor(RecordFormat format, std::string localeNoteSymbol, char localeFieldSeparator)
+      : format_(std::move(format)), note_(std::move(localeNoteSymbol), localeFieldSeparator) {}
 
   bool Append(const RecordChunk& chunk, std::string& out) const override {
     RecordPlace place;
@@ -78,10 +78,13 @@ class CsvRecordProcessor final : public FormatProcessor {
 }  // namespace
 
 std::unique_ptr<RecordProcessor> MakeRecordProcessor(RecordFormat format,
-                                                     std::string localeNoteSymbol) {
+                                                     std::string localeNoteSymbol,
+                                                     char localeFieldSeparator) {
   if (format.format == Format::kCsv)
-    return std::make_unique<CsvRecordProcessor>(std::move(format), std::move(localeNoteSymbol));
-  return std::make_unique<LineRecordProcessor>(std::move(format), std::move(localeNoteSymbol));
+    return std::make_unique<CsvRecordProcessor>(std::move(format), std::move(localeNoteSymbol),
+                                                localeFieldSeparator);
+  return std::make_unique<LineRecordProcessor>(std::move(format), std::move(localeNoteSymbol),
+                                               localeFieldSeparator);
 }
 
 }  // namespace distbearing::cli

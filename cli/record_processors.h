@@ -11,8 +11,10 @@ namespace distbearing::cli {
 
 // The batch's records in `format` (tsv and words: one record a line; csv:
 // records that may hold line breaks in quotes), turned into output records
-// as AppendOutputRecords says. `localeNoteSymbol` as for LocaleNote.
+// as AppendOutputRecords says. `localeNoteSymbol` and
+// `localeFieldSeparator` as for LocaleNote.
 std::unique_ptr<RecordProcessor> MakeRecordProcessor(RecordFormat format,
-                                                     std::string localeNoteSymbol = {});
+                                                     std::string localeNoteSymbol = {},
+                                                     char localeFieldSeparator = '\0');
 
 }  // namespace distbearing::cli

@@ -590,6 +590,77 @@ TEST(CliBatch, TheLocaleNoteComesOncePerRun) {
                    "error\tEConvertError\t'0.5' is not a valid floating point value\n");
 }
 
+// Under a comma locale csv fields are separated by ';': a file written with
+// ',' and '.' fails on every record, and one note per run says why.
+TEST(CliBatch, TheFieldSeparatorNoteComesOncePerRun) {
+  const locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (german == static_cast<locale_t>(0)) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  freelocale(german);
+  const std::string note =
+      "distbearing-cli: note: fields are separated by ';' under this locale; use "
+      "--field-separator , --decimal-separator . for data written with ',' and '.'\n";
+  std::string commas;
+  for (int i = 0; i < 50; ++i) commas += "0,0,10.5,0\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {{"--batch", "--jobs", "1", "--format", "csv"}, commas, note},
+      {{"--batch", "--jobs", "3", "--format", "csv"}, commas, note},
+      {{"--batch", "--format", "csv", "--header"}, "lon,lat,lon2,lat2\n" + commas, note},
+      // A record that holds the separator, or no comma, fails for another
+      // reason; with either separator given by an option there is nothing
+      // to explain.
+      {{"--batch", "--format", "csv"}, "0;0;10;0;1,5\n", ""},
+      {{"--batch", "--format", "csv"}, "0 0 10 0\n", ""},
+      {{"--batch", "--format", "csv", "--field-separator", ";"}, commas, ""},
+      {{"--batch", "--format", "csv", "--decimal-separator", ","}, commas, ""},
+      {{"--batch"}, "0,0,10,0\n", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args, c.input, "de_DE.UTF-8");
+    EXPECT_EQ(ExitCode(o.status), 1) << c.args.back() << " " << c.input;
+    EXPECT_EQ(o.err, c.err) << c.args.back() << " " << c.input;
+  }
+  const Outcome o = RunCli({"--batch", "--format", "csv"}, "0,0,10.5,0\n", "de_DE.UTF-8");
+  EXPECT_EQ(o.out, "error;EFieldCount;\"line 1: expected 4 fields separated by ';', found 1\"\n");
+  // The same data read as the note says.
+  EXPECT_EQ(RunCli({"--batch", "--format", "csv", "--field-separator", ",",
+                    "--decimal-separator", "."},
+                   "0,0,10.5,0\n", "de_DE.UTF-8")
+                .out,
+            "1168.82954676808 km,90 deg\n");
+}
+
+// A locale that is not installed reads numbers with "."; one note says so,
+// in both modes, on one thread and on several, and only when the locale's
+// symbol is used.
+TEST(CliBatch, AMissingLocaleIsNotedOnce) {
+  const std::string missing = "xx_XX.UTF-8";
+  const std::string note =
+      "distbearing-cli: note: locale 'xx_XX.UTF-8' is not installed; numbers are read with '.'\n";
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += "0\t0\t10.5\tx\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {kDefaults, "", note},
+      {{"--batch", "--jobs", "1"}, lines, note},
+      {{"--batch", "--jobs", "3"}, lines, note},
+      {{"--batch", "--decimal-separator", "."}, lines, ""},
+      {{"--help"}, "", ""},
+      {{"--version"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args, c.input, missing);
+    EXPECT_EQ(o.err, c.err) << c.args[0];
+  }
+  EXPECT_EQ(RunCli(kDefaults, "", missing).out, kDefaultResults);
+}
+
 // Records with line breaks in quotes across many chunks: the same output on
 // one thread and on several.
 TEST(CliBatch, CsvAcrossChunksOnOneThreadAndOnMany) {
