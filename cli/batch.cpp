@@ -21,6 +21,7 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
   ByteBuffer bytes;
   std::string output;
   bool allSucceeded = true;
+  bool anyBytes = false;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     LineChunkReader reader(inputs[i].fd, inputs[i].name, processor);
     std::uint64_t lineFeedsBefore = 0;
@@ -28,11 +29,17 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
     for (std::size_t length; (length = reader.Next(bytes)) > 0; startsInput = false) {
       const std::string_view records(bytes.data(), length);
       output.clear();
-      allSucceeded &=
-          processor.Append({records, lineFeedsBefore + 1, startsInput, i, inputs[i].name}, output);
+      allSucceeded &= processor.Append(
+          {records, lineFeedsBefore + 1, startsInput, i, inputs[i].name, !anyBytes}, output);
       WriteAll(out, output);
       lineFeedsBefore += CountLineFeeds(records);
     }
+    anyBytes |= !startsInput;
+  }
+  if (!anyBytes) {
+    output.clear();
+    processor.AppendEmptyRun(output);
+    WriteAll(out, output);
   }
   return allSucceeded;
 }

@@ -391,26 +391,6 @@ class RecordGroup {
   bool allSucceeded_ = true;
 };
 
-// The output header: the input's header fields under --keep-input, then
-// the names of the two results.
-void AppendHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
-                  std::string& out) {
-  const OutputStyle style(format);
-  bool first = true;
-  if (format.keepInput && !fields.empty()) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) out.push_back(style.separator);
-      style.AppendField(fields[i], i == 0, out);
-    }
-    out.push_back(style.separator);
-    first = false;
-  }
-  style.AppendField(kDistanceHeader, first, out);
-  out.push_back(style.separator);
-  style.AppendField(kBearingHeader, false, out);
-  out.push_back(kNewline);
-}
-
 }  // namespace
 
 void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields) {
@@ -436,6 +416,26 @@ void SplitWordFields(std::string_view record, std::vector<std::string_view>& fie
     if (end == std::string_view::npos) break;
     start = record.find_first_not_of(kBlanks, end);
   }
+}
+
+// The output header: the input's header fields under --keep-input, then
+// the names of the two results.
+void AppendOutputHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
+                  std::string& out) {
+  const OutputStyle style(format);
+  bool first = true;
+  if (format.keepInput && !fields.empty()) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out.push_back(style.separator);
+      style.AppendField(fields[i], i == 0, out);
+    }
+    out.push_back(style.separator);
+    first = false;
+  }
+  style.AppendField(kDistanceHeader, first, out);
+  out.push_back(style.separator);
+  style.AppendField(kBearingHeader, false, out);
+  out.push_back(kNewline);
 }
 
 const BatchComputation kGreatEllipse = {
@@ -492,7 +492,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
         // fields, quotes and all, up to the end of its line.
         if (recordFields->empty() && csv)
           ScanCsvRecord(bytes, format.fieldSeparator, true, &csvFields, false);
-        AppendHeader(*recordFields, format, out);
+        AppendOutputHeader(*recordFields, format, out);
       }
       continue;
     }

@@ -68,6 +68,11 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
                          const RecordFormat& format, const LocaleNote* note, std::string& out,
                          const BatchComputation& computation = kGreatEllipse);
 
+// The output header: `fields`, the input's header fields, under
+// --keep-input, then the names of the two results.
+void AppendOutputHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
+                        std::string& out);
+
 // The tsv records of standard input alone, with the decimal symbol
 // `separator` and no other option.
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,

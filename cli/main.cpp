@@ -24,6 +24,7 @@
 #include "calculator/text_to_float.h"
 #include "cli/available_cores.h"
 #include "cli/batch.h"
+#include "cli/escaped_text.h"
 #include "cli/help_text.h"
 #include "cli/io_failure.h"
 #include "cli/locale_note.h"
@@ -82,11 +83,28 @@ int RunSingle(const cli::Options& options, const std::string& separator) {
   }
 }
 
+// Whether `fd` is the regular file standard output writes to: reading it
+// would read the run's own output, without end.
+bool IsTheOutput(int fd) {
+  struct stat input, output;
+  return fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+         fstat(fd, &input) == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 // Opens every FILE argument (standard input for none, and for "-") before
 // anything is written. Returns false, after saying which, when one cannot
-// be opened.
+// be opened or is the output.
 bool OpenInputs(const std::vector<std::string_view>& files, std::vector<cli::BatchInput>& inputs) {
-  if (files.empty()) inputs.push_back({STDIN_FILENO, ""});
+  const auto refuseOutput = [](int fd, std::string_view name) {
+    if (!IsTheOutput(fd)) return false;
+    cli::WriteAll(STDERR_FILENO,
+                  "distbearing-cli: input file " + cli::Quoted(name) + " is also the output\n");
+    return true;
+  };
+  if (files.empty()) {
+    if (refuseOutput(STDIN_FILENO, kStandardInputName)) return false;
+    inputs.push_back({STDIN_FILENO, ""});
+  }
   for (const std::string_view file : files) {
     const std::string name(file);
     int fd = STDIN_FILENO;
@@ -95,11 +113,12 @@ bool OpenInputs(const std::vector<std::string_view>& files, std::vector<cli::Bat
     int error = fd < 0 ? errno : 0;
     if (error == 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
     if (error != 0) {
-      cli::WriteAll(STDERR_FILENO, "distbearing-cli: cannot open '" + name +
-                                       "': " + std::strerror(error) + "\n");
+      cli::WriteAll(STDERR_FILENO, "distbearing-cli: cannot open " + cli::Quoted(name) + ": " +
+                                       std::strerror(error) + "\n");
       return false;
     }
-    inputs.push_back({fd, name});
+    if (refuseOutput(fd, name)) return false;
+    inputs.push_back({fd, cli::Escaped(name)});
   }
   return true;
 }

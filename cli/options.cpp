@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "cli/escaped_text.h"
+
 namespace distbearing::cli {
 namespace {
 
@@ -47,7 +49,7 @@ bool TakeValue(std::string_view name, std::span<const char* const> args, std::si
 bool IsFlag(std::string_view name, std::string_view arg) {
   if (arg == name) return true;
   if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
-    throw UsageError(std::string(name) + " takes no value, not '" + std::string(arg) + "'");
+    throw UsageError(std::string(name) + " takes no value, not " + Quoted(arg));
   return false;
 }
 
@@ -56,7 +58,7 @@ unsigned ParseJobs(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
   if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs) {
     throw UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
-                     ", not '" + std::string(text) + "'");
+                     ", not " + Quoted(text));
   }
   return jobs;
 }
@@ -65,7 +67,7 @@ Format ParseFormat(std::string_view text) {
   if (text == "tsv") return Format::kTsv;
   if (text == "csv") return Format::kCsv;
   if (text == "words") return Format::kWords;
-  throw UsageError("--format takes tsv, csv or words, not '" + std::string(text) + "'");
+  throw UsageError("--format takes tsv, csv or words, not " + Quoted(text));
 }
 
 std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
@@ -85,8 +87,8 @@ std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
   }
   if (!fits || p != end) {
     throw UsageError("--columns takes four field numbers from 1, as L1,B1,L2,B2 (home "
-                     "longitude, home latitude, remote longitude, remote latitude), not '" +
-                     std::string(text) + "'");
+                     "longitude, home latitude, remote longitude, remote latitude), not " +
+                     Quoted(text));
   }
   return columns;
 }
@@ -163,12 +165,11 @@ Options ParseOptions(std::span<const char* const> args) {
       options.jobs = ParseJobs(value);
     } else if (TakeValue(kSeparator, args, next, value)) {
       if (!IsOneUtf8Character(value)) {
-        throw UsageError("--decimal-separator takes one character, not '" + std::string(value) +
-                         "'");
+        throw UsageError("--decimal-separator takes one character, not " + Quoted(value));
       }
       const std::string why = AmbiguityOf(value, false);
       if (!why.empty()) {
-        throw UsageError("--decimal-separator cannot be '" + std::string(value) + "': " + why);
+        throw UsageError("--decimal-separator cannot be " + Quoted(value) + ": " + why);
       }
       options.separator = std::string(value);
     } else if (TakeValue(kFormat, args, next, value)) {
@@ -176,12 +177,11 @@ Options ParseOptions(std::span<const char* const> args) {
       batchOnly = arg;
     } else if (TakeValue(kFieldSeparator, args, next, value)) {
       if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
-        throw UsageError("--field-separator takes one ASCII character, not '" +
-                         std::string(value) + "'");
+        throw UsageError("--field-separator takes one ASCII character, not " + Quoted(value));
       }
       const std::string why = AmbiguityOf(value, true);
       if (!why.empty()) {
-        throw UsageError("--field-separator cannot be '" + std::string(value) + "': " + why);
+        throw UsageError("--field-separator cannot be " + Quoted(value) + ": " + why);
       }
       options.fieldSeparator = value[0];
       batchOnly = arg;
@@ -201,7 +201,7 @@ Options ParseOptions(std::span<const char* const> args) {
       batchOnly = arg;
     } else if (arg.starts_with(kEndOfOptions)) {
       // A coordinate never starts with "--", so this is a mistyped option.
-      throw UsageError("unknown option '" + std::string(arg) + "'");
+      throw UsageError("unknown option " + Quoted(arg));
     } else {
       options.arguments.push_back(arg);
     }
@@ -253,8 +253,8 @@ RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparat
   // symbol.
   if (options.format == Format::kCsv &&
       decimalSeparator == std::string_view(&format.fieldSeparator, 1)) {
-    throw UsageError("the field separator '" + std::string(1, format.fieldSeparator) +
-                     "' is the decimal symbol in use; give --field-separator or "
+    throw UsageError("the field separator " + Quoted(std::string_view(&format.fieldSeparator, 1)) +
+                     " is the decimal symbol in use; give --field-separator or "
                      "--decimal-separator another");
   }
   if (options.columns) {

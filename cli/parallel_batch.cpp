@@ -37,6 +37,7 @@ struct Task {
   // The LFs of its input before the chunk (kRange: before the range's start).
   std::uint64_t lineFeedsBefore = 0;
   bool startsInput = false;          // kRecords: the records are the first of their input
+  bool firstInput = false;           // its input is the first that holds any bytes
   std::size_t length = 0;            // kRecords: the slot's input bytes
   const MappedFile* file = nullptr;  // kRange: the file and which of its ranges
   std::uint64_t range = 0;
@@ -99,9 +100,11 @@ class Pipeline {
         for (std::uint64_t range = 0; range < file->RangeCount(); ++range) {
           const std::uint64_t before = lineFeeds;
           lineFeeds += file->CountLineFeeds(range);
-          Take().task = {Task::Kind::kRange, i, before, range == 0, 0, file.get(), range};
+          Take().task = {
+              Task::Kind::kRange, i, before, range == 0, !anyBytes_, 0, file.get(), range};
           Hand();
         }
+        anyBytes_ = true;
         // Leaves the descriptor where reading it through would.
         lseek(fd, status.st_size, SEEK_SET);
         files_.push_back(std::move(file));  // unmapped once the run is done
@@ -112,9 +115,10 @@ class Pipeline {
           Slot& slot = Take();
           const std::size_t length = reader.Next(slot.input);
           if (length == 0) break;
-          slot.task = {Task::Kind::kRecords, i, lineFeeds, first, length, {}, 0};
+          slot.task = {Task::Kind::kRecords, i, lineFeeds, first, !anyBytes_, length, {}, 0};
           lineFeeds += CountLineFeeds(std::string_view(slot.input.data(), length));
           Hand();
+          anyBytes_ = true;
         }
       }
     }
@@ -151,7 +155,8 @@ class Pipeline {
       slot.output.clear();
       slot.succeeded =
           records.empty() || processor_.Append({records, firstLineNumber, startsInput,
-                                                task.inputIndex, inputs_[task.inputIndex].name},
+                                                task.inputIndex, inputs_[task.inputIndex].name,
+                                                task.firstInput},
                                                slot.output);
       if (task.kind == Task::Kind::kRange) task.file->CheckSize();
       Publish(slot.outputOf, n + 1);
@@ -185,6 +190,7 @@ class Pipeline {
   }
 
   bool AllSucceeded() const { return allSucceeded_; }
+  bool AnyBytes() const { return anyBytes_; }
 
  private:
   Slot& SlotOf(std::uint64_t n) { return slots_[n % slotCount_]; }
@@ -211,6 +217,7 @@ class Pipeline {
   const std::unique_ptr<Slot[]> slots_;
   std::uint64_t nextToRead_ = 0;                    // the reader's
   std::vector<std::unique_ptr<MappedFile>> files_;  // the reader's
+  bool anyBytes_ = false;                           // the reader's: an input held bytes
   std::atomic<std::uint64_t> nextToWork_{0};        // the workers' shared count
   bool allSucceeded_ = true;                        // the writer's alone until it has joined
 };
@@ -227,6 +234,11 @@ bool RunParallelBatch(std::span<const BatchInput> inputs, int out, const RecordP
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back([&] { pipeline.Work(); });
     pipeline.Read();
   }  // joins the writer and the workers
+  if (!pipeline.AnyBytes()) {
+    std::string output;
+    processor.AppendEmptyRun(output);
+    WriteAll(out, output);
+  }
   return pipeline.AllSucceeded();
 }
 

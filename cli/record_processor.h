@@ -18,6 +18,7 @@ struct RecordChunk {
   bool startsInput;               // whether the first record is the first of its input
   std::size_t inputIndex;         // which input, from 0, in the order given
   std::string_view inputName;     // the FILE argument it came from; empty for standard input alone
+  bool firstInput;                // whether its input is the run's first that holds any bytes
 };
 
 // What the batch does with its records, apart from reading and writing them:
@@ -53,6 +54,9 @@ class RecordProcessor {
   // different chunks: it keeps no state between calls but what it guards
   // itself (a note given once per run, say).
   virtual bool Append(const RecordChunk& chunk, std::string& out) const = 0;
+
+  // Appends the output of a run whose inputs hold no bytes at all.
+  virtual void AppendEmptyRun(std::string& out) const = 0;
 };
 
 }  // namespace distbearing::cli

@@ -21,8 +21,12 @@ class FormatProcessor : public RecordProcessor {
     place.firstLineNumber = chunk.firstLineNumber;
     place.inputName = chunk.inputName;
     place.startsInput = chunk.startsInput;
-    place.firstInput = chunk.inputIndex == 0;
+    place.firstInput = chunk.firstInput;
     return AppendOutputRecords(chunk.records, place, format_, &note_, out);
+  }
+
+  void AppendEmptyRun(std::string& out) const override {
+    if (format_.header) AppendOutputHeader({}, format_, out);
   }
 
  protected:

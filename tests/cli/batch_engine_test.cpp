@@ -34,10 +34,12 @@ struct Outcome {
 // What the processor writes for every input taken as one chunk.
 Outcome Expected(const std::vector<Input>& inputs, const RecordProcessor& processor) {
   Outcome expected{true, ""};
+  bool first = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (inputs[i].bytes.empty()) continue;
     expected.allSucceeded &=
-        processor.Append({inputs[i].bytes, 1, true, i, inputs[i].name}, expected.output);
+        processor.Append({inputs[i].bytes, 1, true, i, inputs[i].name, first}, expected.output);
+    first = false;
   }
   return expected;
 }

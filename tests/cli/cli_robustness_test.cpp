@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -235,6 +236,154 @@ TEST(CliInputChanges, AnExitLeavesWholeLines) {
         close(out);
         close(err);
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A directory of its own in /tmp, removed with what it holds when the test
+// ends.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    char name[] = "/tmp/distbearing-cli-names-XXXXXX";
+    EXPECT_NE(mkdtemp(name), nullptr);
+    path_ = name;
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  ~TempDirectory() {
+    for (const std::string& file : files_) unlink(file.c_str());
+    rmdir(path_.c_str());
+  }
+  // Writes `bytes` to the file `name` in it; returns its path.
+  std::string Add(const std::string& name, const std::string& bytes) {
+    const std::string file = path_ + "/" + name;
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    files_.push_back(file);
+    return file;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+std::size_t Count(const std::string& text, char c) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
+// A name with a TAB, an LF or another control character is shown escaped,
+// so the output keeps one line for each input line and its fields.
+TEST(CliMessages, NamesAreEscaped) {
+  TempDirectory directory;
+  const struct {
+    std::string name, shown;
+  } names[] = {{"a\tb.tsv", "a\\tb.tsv"}, {"a\nb.tsv", "a\\nb.tsv"},
+               {"c\x1b[1m\r.tsv", "c\\x1b[1m\\r.tsv"}, {"d\\e.tsv", "d\\\\e.tsv"}};
+  const struct {
+    std::string format, bad, good, separator;
+  } formats[] = {{"tsv", "1\t2\n", "0\t0\t10\t0\n", "\t"},
+                 {"words", "1 2\n", "0 0 10 0\n", "\t"},
+                 {"csv", "1,2\n", "0,0,10,0\n", ","}};
+  for (const auto& f : formats) {
+    for (const auto& n : names) {
+      const std::string file = directory.Add(n.name, f.bad + f.good);
+      for (const char* jobs : {"1", "3"}) {
+        const Outcome o = RunCli({"--batch", "--jobs", jobs, "--format", f.format, file});
+        const std::string shown = f.format + " " + n.shown + " jobs " + jobs;
+        EXPECT_EQ(ExitCode(o.status), 1) << shown;
+        ASSERT_EQ(Count(o.out, '\n'), 2u) << shown << "\n" << o.out;
+        const std::string first = o.out.substr(0, o.out.find('\n'));
+        // csv quotes the message, which names its separator.
+        const std::string opening = f.format == "csv" ? "\"" : "";
+        EXPECT_TRUE(first.starts_with("error" + f.separator + "EFieldCount" + f.separator +
+                                      opening + directory.path() + "/" + n.shown +
+                                      ":1: expected 4 "))
+            << shown << "\n" << first;
+        if (f.format != "csv") EXPECT_EQ(Count(first, '\t'), 2u) << shown;
+      }
+    }
+  }
+  const Outcome missing = RunCli({"--batch", directory.path() + "/no\tsuch\n"});
+  EXPECT_EQ(ExitCode(missing.status), 2);
+  EXPECT_EQ(missing.err, "distbearing-cli: cannot open '" + directory.path() +
+                             "/no\\tsuch\\n': No such file or directory\n");
+}
+
+TEST(CliMessages, OptionValuesInUsageErrorsAreEscaped) {
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {{"--batch", "--decimal-separator", "\x01"}, "'\\x01'"},
+      {{"--batch", "--decimal-separator", "\t\n"}, "'\\t\\n'"},
+      {{"--batch", "--format", "csv", "--field-separator", "\n"}, "'\\n'"},
+      {{"--batch", "--format", "x\ty"}, "'x\\ty'"},
+      {{"--batch", "--jobs", "1\n"}, "'1\\n'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(ExitCode(o.status), 2) << c.shown;
+    EXPECT_NE(o.err.find(c.shown), std::string::npos) << c.shown << "\n" << o.err;
+    // Only the usage lines end lines.
+    EXPECT_EQ(o.err.find('\t'), std::string::npos) << o.err;
+  }
+}
+
+// `distbearing-cli --batch f >> f` would read its own output without end.
+TEST(CliBatch, AnInputThatIsTheOutputIsRefused) {
+  const std::string input = "0\t0\t10\t0\n";
+  for (const bool named : {true, false}) {
+    const NamedFile file(input);
+    const int out = open(file.name().c_str(), O_WRONLY | O_APPEND);
+    const int in = open(file.name().c_str(), O_RDONLY);
+    const int err = FileWith("");
+    std::vector<std::string> args = {"--batch"};
+    if (named) args.push_back(file.name());
+    const int status = Wait(Start(args, in, out, err));
+    EXPECT_EQ(ExitCode(status), 2) << named;
+    EXPECT_EQ(ReadAll(err), "distbearing-cli: input file '" +
+                                (named ? file.name() : std::string("-")) + "' is also the output\n");
+    EXPECT_EQ(ReadAll(in), input);
+    close(in);
+    close(out);
+    close(err);
+  }
+}
+
+// The output header comes from the first input that holds a record; with
+// none anywhere it holds the result names alone.
+TEST(CliBatch, TheHeaderComesEvenAfterAnEmptyFirstInput) {
+  const NamedFile empty(""), csv("lon,lat,lon2,lat2\n0,0,10,0\n");
+  const NamedFile tsv("lon\tlat\tlon2\tlat2\n0\t0\t10\t0\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--header", empty.name(), tsv.name()}, "distance_km\tbearing_deg\n1113.17099692198\t90\n"},
+      {{"--header", "--keep-input", empty.name(), tsv.name()},
+       "lon\tlat\tlon2\tlat2\tdistance_km\tbearing_deg\n0\t0\t10\t0\t1113.17099692198\t90\n"},
+      {{"--header", "--keep-input", "--format", "csv", empty.name(), empty.name(), csv.name()},
+       "lon,lat,lon2,lat2,distance_km,bearing_deg\n0,0,10,0,1113.17099692198,90\n"},
+      {{"--header", empty.name(), empty.name()}, "distance_km\tbearing_deg\n"},
+      {{"--header", "--format", "csv", empty.name()}, "distance_km,bearing_deg\n"},
+      {{"--header"}, "distance_km\tbearing_deg\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      std::vector<std::string> args = {"--batch", "--jobs", jobs};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Outcome o = RunCli(args);
+      EXPECT_EQ(ExitCode(o.status), 0) << c.args.back() << " jobs " << jobs;
+      EXPECT_EQ(o.out, c.out) << c.args.size() << " jobs " << jobs;
     }
   }
 }

@@ -40,6 +40,8 @@ class LineEcho : public RecordProcessor {
     return allSucceeded;
   }
 
+  void AppendEmptyRun(std::string&) const override {}
+
   // The longest chunk handed to Append so far.
   std::size_t LongestChunk() const { return longest_.load(); }
 
