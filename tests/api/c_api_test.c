@@ -139,15 +139,17 @@ static void check_environment(void) {
   distbearing_calculate("140.3765", "-25.3", "151.3456", "-28.432", '.', text, NULL, sizeof text,
                         NULL, 0);
   for (m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
+    int flags;
     feclearexcept(FE_ALL_EXCEPT);
     feraiseexcept(FE_UNDERFLOW);
+    flags = fetestexcept(FE_ALL_EXCEPT);
     CHECK(fesetround(modes[m]) == 0);
     distbearing_inverse_n(PAIRS, home_long, home_lat, remote_long, remote_lat, other, NULL,
                           NULL);
     distbearing_calculate("140.3765", "-25.3", "151.3456", "-28.432", '.', again, NULL,
                           sizeof again, NULL, 0);
     CHECK(fegetround() == modes[m]);
-    CHECK(fetestexcept(FE_ALL_EXCEPT) == FE_UNDERFLOW);
+    CHECK(flags != 0 && fetestexcept(FE_ALL_EXCEPT) == flags);
     fesetround(FE_TONEAREST);
     CHECK(memcmp(reference, other, sizeof other) == 0);
     CHECK(strcmp(text, again) == 0);
