@@ -10,25 +10,33 @@
 namespace distbearing::calculator {
 namespace {
 
-// An unsigned integer of any size, little-endian 32-bit limbs: just enough
-// to build 5^k and long digit strings exactly and round them once.
+// Integers below 10^19 fit a 64-bit mantissa exactly.
+constexpr std::size_t kExactDigits = 19;
+// A digit string this long, leading zeros aside, is at least 10^4933 and
+// beyond the extended range (largest finite value about 1.19e4932).
+constexpr std::size_t kOverflowDigits = kMaxExtendedPowerOfTen + 2;
+
+// An unsigned integer below 10^kOverflowDigits (which bounds 5^k for every
+// power in the table too), little-endian 32-bit limbs in place, so that
+// reading a number allocates nothing: just enough to build 5^k and long
+// digit strings exactly and round them once.
 class BigUnsigned {
  public:
   // *this = *this * factor + addend.
   void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t t = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(t);
+    for (std::size_t i = 0; i < size_; ++i) {
+      const std::uint64_t t = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(t);
       carry = t >> 32;
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
   }
 
   // The value rounded to a 64-bit mantissa (ties to even), times 2^scale.
   Extended RoundToExtended(int scale) const {
-    if (limbs_.empty()) return 0;
-    const int top = static_cast<int>(limbs_.size()) - 1;
+    if (size_ == 0) return 0;
+    const int top = static_cast<int>(size_) - 1;
     const int bits = top * 32 + std::bit_width(limbs_[top]);
     if (bits <= 64) return math::Ldexp(static_cast<Extended>(Bits(0, bits)), scale);
     const int dropped = bits - 64;
@@ -46,6 +54,9 @@ class BigUnsigned {
   }
 
  private:
+  // 10^kOverflowDigits < 2^(kOverflowDigits * 3.3220), in 32-bit limbs.
+  static constexpr std::size_t kLimbs = (kOverflowDigits * 33220 / 10000 + 31) / 32 + 1;
+
   bool Bit(int i) const { return (limbs_[i / 32] >> (i % 32)) & 1; }
 
   // `count` (<= 64) bits starting at bit `from`.
@@ -63,7 +74,8 @@ class BigUnsigned {
     return (limbs_[whole] & mask) != 0;
   }
 
-  std::vector<std::uint32_t> limbs_;
+  std::array<std::uint32_t, kLimbs> limbs_;
+  std::size_t size_ = 0;
 };
 
 // 10^k = 5^k * 2^k, with 5^k built exactly and rounded once.
@@ -77,12 +89,6 @@ std::vector<Extended> BuildPowerTable() {
   }
   return table;
 }
-
-// Integers below 10^19 fit a 64-bit mantissa exactly.
-constexpr std::size_t kExactDigits = 19;
-// A digit string this long, leading zeros aside, is at least 10^4933 and
-// beyond the extended range (largest finite value about 1.19e4932).
-constexpr std::size_t kOverflowDigits = kMaxExtendedPowerOfTen + 2;
 
 }  // namespace
 
