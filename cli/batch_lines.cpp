@@ -7,12 +7,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "calculator/calculate.h"
 #include "calculator/convert_error.h"
 #include "calculator/float_to_text.h"
+#include "calculator/position.h"
 #include "calculator/text_to_float.h"
 #include "cli/csv_fields.h"
+#include "cli/escaped_text.h"
+#include "cli/options.h"
 #include "cli/range_error.h"
 #include "cli/record_text.h"
 #include "geodesy/float_error.h"
@@ -40,19 +44,29 @@ struct OutputStyle {
         decimalSeparator(format.decimalSeparator),
         distanceSuffix(format.units ? calculator::kDistanceSuffix : kNoSuffix),
         bearingSuffix(format.units ? calculator::kBearingSuffix : kNoSuffix),
-        // Numbers hold digits, "-", "E" and the decimal symbol, none of
-        // which a field separator may be; only a letter of the units can
-        // need quotes.
-        quoteResults(csv && format.units &&
-                     (distanceSuffix.find(separator) != std::string_view::npos ||
-                      bearingSuffix.find(separator) != std::string_view::npos)) {}
+        results(format.results),
+        unit(format.unit),
+        pathResults(!IsDefault(format.results, format.unit)) {
+    // Numbers hold digits, "-", "E" and the decimal symbol, none of which
+    // a field separator may be; only a letter of the units can need quotes.
+    for (const Result result : results) {
+      suffixes.push_back(format.units ? Suffix(result, unit) : kNoSuffix);
+      quoteResults |= csv && suffixes.back().find(separator) != std::string_view::npos;
+    }
+  }
 
   bool csv;
   char separator;
   std::string_view decimalSeparator;
   std::string_view distanceSuffix;
   std::string_view bearingSuffix;
-  bool quoteResults;
+  // What --results and --units ask for; `pathResults` when that is more
+  // than the distance in km and the bearing.
+  std::vector<Result> results;
+  calculator::DistanceUnit unit;
+  bool pathResults;
+  std::vector<std::string_view> suffixes;  // after each of `results`
+  bool quoteResults = false;
 
   // One field of text, quoted in csv where it needs it.
   void AppendField(std::string_view value, bool first, std::string& out) const {
@@ -81,6 +95,27 @@ void AppendResults(const geodesy::DistanceAndBearing& result, const OutputStyle&
   if (style.quoteResults) *p++ = kQuote;
   p = Put(calculator::WriteFloat(p, result.bearing, style.decimalSeparator), style.bearingSuffix);
   if (style.quoteResults) *p++ = kQuote;
+  *p++ = kNewline;
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+// The results --results asks for, in its order, in the same way.
+void AppendPathResults(const geodesy::PathResults& result, const OutputStyle& style,
+                       std::string& out) {
+  const std::size_t numberRoom = calculator::kMaxFloatTextLength + style.decimalSeparator.size();
+  std::size_t room = 1;
+  for (const std::string_view suffix : style.suffixes) room += numberRoom + suffix.size() + 3;
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* p = out.data() + start;
+  for (std::size_t i = 0; i < style.results.size(); ++i) {
+    if (i > 0) *p++ = style.separator;
+    if (style.quoteResults) *p++ = kQuote;
+    p = Put(calculator::WriteFloat(p, ValueOf(result, style.results[i], style.unit),
+                                   style.decimalSeparator),
+            style.suffixes[i]);
+    if (style.quoteResults) *p++ = kQuote;
+  }
   *p++ = kNewline;
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
@@ -212,9 +247,10 @@ class RecordGroup {
   RecordGroup(const RecordFormat& format, const LocaleNote* note,
               const BatchComputation& computation)
       : format_(format), style_(format), note_(note), computation_(computation) {
-    needed_ = kCoordinateCount;
+    const std::size_t count = ColumnCount(format.layout);
+    needed_ = count;
     if (format.extraFields)
-      needed_ = 1 + *std::max_element(format.columns.begin(), format.columns.end());
+      needed_ = 1 + *std::max_element(format.columns.begin(), format.columns.begin() + count);
   }
 
   bool Full() const { return size_ == math::kLaneCount; }
@@ -274,6 +310,10 @@ class RecordGroup {
       size_ = 0;
       return;
     }
+    if (style_.pathResults) {
+      AppendPathResultsTo(*first, out);
+      return;
+    }
     geodesy::DistanceAndBearingLanes results;
     bool computed = computation_.lanes != nullptr;
     if (computed) {
@@ -315,10 +355,56 @@ class RecordGroup {
     std::string text;
   };
 
-  // Converts the four coordinate texts, coordinate(i) for i = 0 to 3, into
-  // `entry`, or fails it.
+  // AppendTo for a run that asks for more than distance and bearing: the
+  // same, with every result.
+  void AppendPathResultsTo(const Entry& first, std::string& out) {
+    math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+    for (std::size_t i = 0; i < math::kLaneCount; ++i) {
+      const calculator::Coordinates& c =
+          i < size_ && entries_[i].converted ? entries_[i].coordinates : first.coordinates;
+      homeLong[i] = c.HomeLong;
+      homeLat[i] = c.HomeLat;
+      remoteLong[i] = c.RemoteLong;
+      remoteLat[i] = c.RemoteLat;
+    }
+    geodesy::PathResultsLanes results;
+    bool computed = true;
+    try {
+      results = geodesy::CalcPathResults(homeLong, homeLat, remoteLong, remoteLat);
+    } catch (const Error&) {
+      computed = false;
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+      const Entry& entry = entries_[i];
+      if (!entry.text.empty()) out.append(entry.text);
+      if (!entry.converted) continue;
+      if (computed) {
+        AppendPathResults({results.distance[i], results.bearing[i], results.backBearing[i],
+                           results.longPathDistance[i], results.longPathBearing[i]},
+                          style_, out);
+        continue;
+      }
+      const calculator::Coordinates& c = entry.coordinates;
+      try {
+        AppendPathResults(
+            geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat), style_,
+            out);
+      } catch (const Error& error) {
+        AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
+        allSucceeded_ = false;
+      }
+    }
+    size_ = 0;
+  }
+
+  // Converts the texts of the record's columns, coordinate(i) for i from 0
+  // to the layout's count, into `entry`, or fails it.
   template <typename Coordinate>
   void ConvertInto(Entry& entry, Coordinate coordinate) {
+    if (format_.layout != Layout::kFourNumbers) {
+      ConvertPositionsInto(entry, coordinate);
+      return;
+    }
     try {
       // Each value straight into place: gathered in an array first, they
       // would be copied out 16 bytes at a time right after their 8-byte
@@ -332,6 +418,37 @@ class RecordGroup {
     } catch (const Error& error) {
       Fail(error.ClassName(), error.Message(), entry);
     }
+  }
+
+  template <typename Coordinate>
+  void ConvertPositionsInto(Entry& entry, Coordinate coordinate) {
+    calculator::Coordinates& c = entry.coordinates;
+    try {
+      if (format_.layout == Layout::kTwoPositions) {
+        const calculator::Position home = ReadPosition(coordinate(0));
+        c.HomeLong = home.Long;
+        c.HomeLat = home.Lat;
+      } else {
+        c.HomeLong = format_.home.Long;
+        c.HomeLat = format_.home.Lat;
+      }
+      if (format_.layout == Layout::kRemoteNumbers) {
+        c.RemoteLong = Convert(coordinate(0), 2);
+        c.RemoteLat = Convert(coordinate(1), 3);
+      } else {
+        const calculator::Position remote =
+            ReadPosition(coordinate(format_.layout == Layout::kTwoPositions ? 1 : 0));
+        c.RemoteLong = remote.Long;
+        c.RemoteLat = remote.Lat;
+      }
+      entry.converted = true;
+    } catch (const Error& error) {
+      Fail(error.ClassName(), error.Message(), entry);
+    }
+  }
+
+  calculator::Position ReadPosition(std::string_view text) const {
+    return calculator::ReadPosition(text, format_.decimalSeparator);
   }
 
   void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
@@ -391,7 +508,42 @@ class RecordGroup {
   bool allSucceeded_ = true;
 };
 
+bool HasNamedColumns(const RecordFormat& format) {
+  return std::any_of(format.columnNames.begin(), format.columnNames.end(),
+                     [](const std::string& name) { return !name.empty(); });
+}
+
+// The columns with each name replaced by the number of the header field
+// that holds it (the first, if several do).
+NamedColumns::Columns FindNamedColumns(const std::vector<std::string_view>& header,
+                                       const RecordFormat& format) {
+  NamedColumns::Columns columns = format.columns;
+  for (std::size_t i = 0; i < ColumnCount(format.layout); ++i) {
+    const std::string& name = format.columnNames[i];
+    if (name.empty()) continue;
+    const auto field = std::find(header.begin(), header.end(), name);
+    if (field == header.end())
+      throw UsageError("--columns names " + Quoted(name) + ", which is not a field of the header");
+    columns[i] = static_cast<std::size_t>(field - header.begin());
+  }
+  return columns;
+}
+
 }  // namespace
+
+void NamedColumns::Publish(std::size_t input, const Columns& columns) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    columns_[input] = columns;
+  }
+  published_.notify_all();
+}
+
+NamedColumns::Columns NamedColumns::Await(std::size_t input) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  published_.wait(lock, [&] { return columns_.contains(input); });
+  return columns_.at(input);
+}
 
 void SplitFieldsAt(std::string_view record, char separator, std::vector<std::string_view>& fields) {
   fields.clear();
@@ -419,7 +571,7 @@ void SplitWordFields(std::string_view record, std::vector<std::string_view>& fie
 }
 
 // The output header: the input's header fields under --keep-input, then
-// the names of the two results.
+// the names of the results.
 void AppendOutputHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
                   std::string& out) {
   const OutputStyle style(format);
@@ -432,9 +584,10 @@ void AppendOutputHeader(const std::vector<std::string_view>& fields, const Recor
     out.push_back(style.separator);
     first = false;
   }
-  style.AppendField(kDistanceHeader, first, out);
-  out.push_back(style.separator);
-  style.AppendField(kBearingHeader, false, out);
+  for (std::size_t i = 0; i < format.results.size(); ++i) {
+    if (i > 0) out.push_back(style.separator);
+    style.AppendField(HeaderName(format.results[i], format.unit), first && i == 0, out);
+  }
   out.push_back(kNewline);
 }
 
@@ -448,7 +601,21 @@ const BatchComputation kGreatEllipse = {
 bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
                          const RecordFormat& format, const LocaleNote* note, std::string& out,
                          const BatchComputation& computation) {
-  RecordGroup group(format, note, computation);
+  // With columns named by the header, the group is made once the header
+  // has said where they are.
+  const bool named = HasNamedColumns(format);
+  RecordFormat namedFormat;
+  std::optional<RecordGroup> group;
+  const auto startGroup = [&](const NamedColumns::Columns& columns) {
+    namedFormat = format;
+    namedFormat.columns = columns;
+    group.emplace(namedFormat, note, computation);
+  };
+  if (!named) {
+    group.emplace(format, note, computation);
+  } else if (!(format.header && place.startsInput)) {
+    startGroup(place.namedColumns->Await(place.inputIndex));
+  }
   std::vector<std::string_view> fields;
   CsvFields csvFields;
   const bool csv = format.format == Format::kCsv;
@@ -486,18 +653,23 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
 
     if (headerDue) {
       headerDue = false;
-      if (place.firstInput) {
+      if (place.firstInput || named) {
         if (recordFields == &fields) SplitRecord(record, format, fields);
         // A header that looks like a comment ("# lon,lat,...") still has
         // fields, quotes and all, up to the end of its line.
         if (recordFields->empty() && csv)
           ScanCsvRecord(bytes, format.fieldSeparator, true, &csvFields, false);
-        AppendOutputHeader(*recordFields, format, out);
+        if (place.firstInput) AppendOutputHeader(*recordFields, format, out);
+      }
+      if (named) {
+        const NamedColumns::Columns columns = FindNamedColumns(*recordFields, format);
+        if (place.namedColumns != nullptr) place.namedColumns->Publish(place.inputIndex, columns);
+        startGroup(columns);
       }
       continue;
     }
     if (IsPassThrough(record, words)) {
-      group.AddCopy(bytes);
+      group->AddCopy(bytes);
     } else if (plainTsv) {
       // The CR before the LF belongs to no field (only a line's last field,
       // when it is among the four kept, can hold it).
@@ -505,7 +677,7 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
         std::string_view& last = tsvLine.fields[tsvLine.found - 1];
         if (last.ends_with(kCarriageReturn)) last.remove_suffix(1);
       }
-      group.AddCoordinates(tsvLine.fields, tsvLine.found, place.inputName, recordLine);
+      group->AddCoordinates(tsvLine.fields, tsvLine.found, place.inputName, recordLine);
     } else {
       if (recordFields == &fields) SplitRecord(record, format, fields);
       // The record's text is its fields as written in tsv always, and in
@@ -514,12 +686,13 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
       const bool verbatim =
           format.format == Format::kTsv || (csv && (recordFields == &fields || csvFields.regular) &&
                                             record.find(kCarriageReturn) == std::string_view::npos);
-      group.Add(record, *recordFields, verbatim, place.inputName, recordLine);
+      group->Add(record, *recordFields, verbatim, place.inputName, recordLine);
     }
-    if (group.Full()) group.AppendTo(out);
+    if (group->Full()) group->AppendTo(out);
   }
-  group.AppendTo(out);
-  return group.AllSucceeded();
+  if (!group) return true;
+  group->AppendTo(out);
+  return group->AllSucceeded();
 }
 
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +43,30 @@ struct BatchComputation {
 // geodesy::CalcDistAndBearing, for lanes and for one pair.
 extern const BatchComputation kGreatEllipse;
 
+// The field numbers that the header names of --columns stand for, input by
+// input: the run holding an input's header finds them and publishes them,
+// and the input's other runs, on other threads perhaps, wait for them.
+class NamedColumns {
+ public:
+  using Columns = std::array<std::size_t, kCoordinateCount>;
+  void Publish(std::size_t input, const Columns& columns);
+  Columns Await(std::size_t input) const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable published_;
+  std::map<std::size_t, Columns> columns_;
+};
+
 // Where a run of records lies in its input.
 struct RecordPlace {
   std::uint64_t firstLineNumber = 1;  // the line, from 1, on which the first record starts
   std::string_view inputName;         // empty: messages say "line N" rather than "NAME:N"
   bool startsInput = true;            // the first record is its input's first
   bool firstInput = true;             // the input is the first of the run
+  std::size_t inputIndex = 0;         // which input, from 0
+  // Where the columns named in the header are found, when any are.
+  NamedColumns* namedColumns = nullptr;
 };
 
 // Appends the output records of `records`, whole records of `format` (in
@@ -60,16 +82,18 @@ struct RecordPlace {
 // header for the first input and nothing for the others. The records are
 // computed in groups of kLaneCount: the records of a group that convert go
 // through one lane computation; if that raises, each of them is computed
-// on its own, so that each gets its own result or error. `note`, when
-// given, hears of every text that fails to convert and, in csv, of every
-// record that fails to convert or has a wrong number of fields.
-// Returns whether every computed record succeeded.
+// on its own, so that each gets its own result or error. Columns given by
+// header names are found in the input's header (a name it lacks raises
+// UsageError) or, in a run without it, taken from place.namedColumns.
+// `note`, when given, hears of every text that fails to convert and, in
+// csv, of every record that fails to convert or has a wrong number of
+// fields. Returns whether every computed record succeeded.
 bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
                          const RecordFormat& format, const LocaleNote* note, std::string& out,
                          const BatchComputation& computation = kGreatEllipse);
 
 // The output header: `fields`, the input's header fields, under
-// --keep-input, then the names of the two results.
+// --keep-input, then the names of the results --results asks for.
 void AppendOutputHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
                         std::string& out);
 

@@ -21,6 +21,7 @@
 #include "calculator/decimal_symbol.h"
 #include "calculator/error_report.h"
 #include "calculator/float_to_text.h"
+#include "calculator/position.h"
 #include "calculator/text_to_float.h"
 #include "cli/available_cores.h"
 #include "cli/batch.h"
@@ -30,7 +31,9 @@
 #include "cli/locale_note.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "cli/path_results.h"
 #include "cli/record_processors.h"
+#include "cli/usage_failure.h"
 #include "cli/version.h"
 #include "cli/whole_line_exit.h"
 #include "geodesy/float_error.h"
@@ -45,9 +48,7 @@ constexpr std::string_view kStandardInputName = "-";
 // Reports a command line that does not fit the usage; returns the exit
 // status for it.
 int UsageFailure(std::string_view message) {
-  cli::WriteAll(STDERR_FILENO, "distbearing-cli: " + std::string(message) + "\n" +
-                                   std::string(cli::kUsage) +
-                                   "Try 'distbearing-cli --help' for more.\n");
+  cli::WriteAll(STDERR_FILENO, cli::UsageReport(message));
   return cli::kExitUsage;
 }
 
@@ -56,9 +57,40 @@ std::string LocaleNoteSymbol(const cli::Options& options, const std::string& sep
   return options.separator || separator == kDecimalPoint ? std::string() : separator;
 }
 
+// The results --results asks for, one a line.
+std::string ResultLines(const geodesy::PathResults& results, const cli::Options& options,
+                        const std::string& separator) {
+  std::string out;
+  for (const cli::Result result : options.results) {
+    out.append(calculator::FloatToText(cli::ValueOf(results, result, options.unit), separator));
+    if (!options.noUnits) out.append(cli::Suffix(result, options.unit));
+    out.push_back('\n');
+  }
+  return out;
+}
+
 int RunSingle(const cli::Options& options, const std::string& separator) {
   const auto& texts = options.arguments;
   try {
+    if (texts.size() == cli::kPositionCount) {
+      // Each position is read before the next.
+      const calculator::Position home = calculator::ReadPosition(texts[0], separator);
+      const calculator::Position remote = calculator::ReadPosition(texts[1], separator);
+      cli::WriteAll(STDOUT_FILENO,
+                    ResultLines(geodesy::CalcPathResults(home.Long, home.Lat, remote.Long,
+                                                         remote.Lat),
+                                options, separator));
+      return EXIT_SUCCESS;
+    }
+    if (!cli::IsDefault(options.results, options.unit)) {
+      const calculator::Coordinates c =
+          calculator::ConvertTexts({texts[0], texts[1], texts[2], texts[3]}, separator);
+      cli::WriteAll(STDOUT_FILENO,
+                    ResultLines(geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong,
+                                                         c.RemoteLat),
+                                options, separator));
+      return EXIT_SUCCESS;
+    }
     const geodesy::DistanceAndBearing results =
         calculator::CalculateNumbers({texts[0], texts[1], texts[2], texts[3]}, separator);
     std::string out = calculator::FloatToText(results.distance, separator);
@@ -68,7 +100,8 @@ int RunSingle(const cli::Options& options, const std::string& separator) {
     cli::WriteAll(STDOUT_FILENO, out + "\n");
     return EXIT_SUCCESS;
   } catch (const Error& error) {
-    if (dynamic_cast<const EConvertError*>(&error) != nullptr) {
+    if (dynamic_cast<const EConvertError*>(&error) != nullptr &&
+        texts.size() == cli::kCoordinateCount) {
       // The first text that does not read is the one reported.
       const cli::LocaleNote note(LocaleNoteSymbol(options, separator));
       const auto failed = std::find_if(texts.begin(), texts.end(), [&](std::string_view text) {

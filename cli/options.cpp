@@ -2,7 +2,9 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <optional>
 
+#include "calculator/position.h"
 #include "cli/escaped_text.h"
 
 namespace distbearing::cli {
@@ -16,6 +18,9 @@ constexpr std::string_view kVersion = "--version";
 constexpr std::string_view kFormat = "--format";
 constexpr std::string_view kFieldSeparator = "--field-separator";
 constexpr std::string_view kColumns = "--columns";
+constexpr std::string_view kHome = "--home";
+constexpr std::string_view kResults = "--results";
+constexpr std::string_view kUnits = "--units";
 constexpr std::string_view kKeepInput = "--keep-input";
 constexpr std::string_view kHeader = "--header";
 constexpr std::string_view kNoUnits = "--no-units";
@@ -70,27 +75,67 @@ Format ParseFormat(std::string_view text) {
   throw UsageError("--format takes tsv, csv or words, not " + Quoted(text));
 }
 
-std::array<std::size_t, kCoordinateCount> ParseColumns(std::string_view text) {
-  std::array<std::size_t, kCoordinateCount> columns{};
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  bool fits = true;
-  for (std::size_t i = 0; i < kCoordinateCount && fits; ++i) {
-    if (i > 0) {
-      fits = p != end && *p == ',';
-      if (!fits) break;
-      ++p;
+[[noreturn]] void ColumnsMisfit(std::string_view text) {
+  throw UsageError(
+      "--columns takes four field numbers from 1, as L1,B1,L2,B2 (home longitude, home "
+      "latitude, remote longitude, remote latitude), or two, H,R, of fields holding a position "
+      "each; with --home one, R, holding the remote's position, or two, L2,B2; with --header "
+      "the header's names of those fields also; not " +
+      Quoted(text));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The fields of --columns as given; their count and their names are checked
+// against the other options later.
+std::vector<ColumnRef> ParseColumns(std::string_view text) {
+  std::vector<ColumnRef> columns;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(start, comma - start);
+    ColumnRef column;
+    if (AllDigits(item)) {
+      const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), column.number);
+      if (error != std::errc() || column.number < 1 || column.number > kMaxColumn)
+        ColumnsMisfit(text);
+    } else if (item.empty()) {
+      ColumnsMisfit(text);
+    } else {
+      column.name = item;
     }
-    const auto [next, error] = std::from_chars(p, end, columns[i]);
-    fits = error == std::errc() && columns[i] >= 1 && columns[i] <= kMaxColumn;
-    p = next;
-  }
-  if (!fits || p != end) {
-    throw UsageError("--columns takes four field numbers from 1, as L1,B1,L2,B2 (home "
-                     "longitude, home latitude, remote longitude, remote latitude), not " +
-                     Quoted(text));
+    columns.push_back(column);
+    if (columns.size() > kCoordinateCount) ColumnsMisfit(text);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
   }
   return columns;
+}
+
+std::vector<Result> ParseResults(std::string_view text) {
+  std::vector<Result> results;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::optional<Result> result = ResultNamed(text.substr(start, comma - start));
+    if (!result) {
+      throw UsageError(
+          "--results takes a comma list of distance, bearing, back_bearing, "
+          "long_path_distance and long_path_bearing, not " +
+          Quoted(text));
+    }
+    results.push_back(*result);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return results;
+}
+
+calculator::DistanceUnit ParseUnit(std::string_view text) {
+  if (text == "km") return calculator::DistanceUnit::kKilometre;
+  if (text == "mi") return calculator::DistanceUnit::kStatuteMile;
+  if (text == "nmi") return calculator::DistanceUnit::kNauticalMile;
+  throw UsageError("--units takes km, mi or nmi, not " + Quoted(text));
 }
 
 // Why `c` cannot separate what it would separate: a character that a
@@ -148,6 +193,7 @@ Options ParseOptions(std::span<const char* const> args) {
   bool batch = false, help = false, version = false;
   bool optionsEnded = false;
   std::string_view batchOnly;  // the last option that applies to --batch only
+  std::string_view columnsText;
   for (std::size_t next = 0; next < args.size();) {
     const std::string_view arg = args[next++];
     std::string_view value;
@@ -187,7 +233,15 @@ Options ParseOptions(std::span<const char* const> args) {
       batchOnly = arg;
     } else if (TakeValue(kColumns, args, next, value)) {
       options.columns = ParseColumns(value);
+      columnsText = value;
       batchOnly = arg;
+    } else if (TakeValue(kHome, args, next, value)) {
+      options.home = value;
+      batchOnly = arg;
+    } else if (TakeValue(kResults, args, next, value)) {
+      options.results = ParseResults(value);
+    } else if (TakeValue(kUnits, args, next, value)) {
+      options.unit = ParseUnit(value);
     } else if (IsFlag(kKeepInput, arg)) {
       options.keepInput = true;
       batchOnly = arg;
@@ -215,14 +269,22 @@ Options ParseOptions(std::span<const char* const> args) {
     options.mode = Options::Mode::kBatch;
     if (options.fieldSeparator && options.format != Format::kCsv)
       throw UsageError("--field-separator applies to --format csv only");
+    const std::size_t count = options.columns.size();
+    if (options.home && count != 1 && count != 2)
+      throw UsageError("--home needs --columns R or --columns L2,B2: the remote's fields");
+    if (count != 0 && (options.home ? count > 2 : count != 2 && count != kCoordinateCount))
+      ColumnsMisfit(columnsText);
+    for (const ColumnRef& column : options.columns)
+      if (column.number == 0 && !options.header) ColumnsMisfit(columnsText);
   } else {
     if (options.jobs) throw UsageError("--jobs applies to --batch only");
     if (!batchOnly.empty()) {
       const std::string name(batchOnly.substr(0, batchOnly.find('=')));
       throw UsageError(name + " applies to --batch only");
     }
-    if (options.arguments.size() != kCoordinateCount) {
-      throw UsageError("expected 4 coordinates, found " +
+    if (options.arguments.size() != kCoordinateCount &&
+        options.arguments.size() != kPositionCount) {
+      throw UsageError("expected 4 coordinates or 2 positions, found " +
                        std::to_string(options.arguments.size()));
     }
   }
@@ -257,11 +319,23 @@ RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparat
                      " is the decimal symbol in use; give --field-separator or "
                      "--decimal-separator another");
   }
-  if (options.columns) {
-    for (std::size_t i = 0; i < kCoordinateCount; ++i)
-      format.columns[i] = (*options.columns)[i] - 1;
+  const std::size_t count = options.columns.size();
+  if (options.home) {
+    const std::optional<calculator::Position> home =
+        calculator::ParsePosition(*options.home, decimalSeparator);
+    if (!home) throw UsageError("--home: " + Quoted(*options.home) + " is not a valid position");
+    format.home = *home;
+    format.layout = count == 1 ? Layout::kRemotePosition : Layout::kRemoteNumbers;
+  } else if (count == kPositionCount) {
+    format.layout = Layout::kTwoPositions;
   }
-  format.extraFields = options.columns.has_value() || options.keepInput;
+  for (std::size_t i = 0; i < count; ++i) {
+    format.columns[i] = options.columns[i].number - 1;  // a name's is replaced by its header's
+    format.columnNames[i] = std::string(options.columns[i].name);
+  }
+  format.extraFields = count != 0 || options.keepInput;
+  format.results = options.results;
+  format.unit = options.unit;
   format.keepInput = options.keepInput;
   format.header = options.header;
   // Under a header the names carry the units, so the columns hold bare

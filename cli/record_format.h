@@ -5,6 +5,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "calculator/distance_units.h"
+#include "calculator/position.h"
+#include "cli/path_results.h"
 
 namespace distbearing::cli {
 
@@ -17,6 +22,30 @@ enum class Format {
 
 // The coordinates a record holds, in the order the computation takes them.
 inline constexpr std::size_t kCoordinateCount = 4;
+// The positions a record or a command line holds in position texts.
+inline constexpr std::size_t kPositionCount = 2;
+
+// What the fields named by `columns` hold.
+enum class Layout {
+  kFourNumbers,     // home longitude, home latitude, remote longitude, remote latitude
+  kTwoPositions,    // a position text each, home and remote
+  kRemotePosition,  // with a fixed home: the remote's position text
+  kRemoteNumbers,   // with a fixed home: the remote's longitude and latitude
+};
+
+// How many of `columns` a layout uses.
+constexpr std::size_t ColumnCount(Layout layout) {
+  switch (layout) {
+    case Layout::kTwoPositions:
+    case Layout::kRemoteNumbers:
+      return 2;
+    case Layout::kRemotePosition:
+      return 1;
+    case Layout::kFourNumbers:
+      break;
+  }
+  return kCoordinateCount;
+}
 
 // Everything about a batch's records but where they come from.
 struct RecordFormat {
@@ -29,6 +58,13 @@ struct RecordFormat {
   // The fields, from 0, holding home longitude, home latitude, remote
   // longitude and remote latitude.
   std::array<std::size_t, kCoordinateCount> columns = {0, 1, 2, 3};
+  Layout layout = Layout::kFourNumbers;
+  // For each of `columns` given as a header name, that name (then resolved
+  // by each input's header); empty for those given by number.
+  std::array<std::string, kCoordinateCount> columnNames;
+  calculator::Position home{};  // kRemotePosition, kRemoteNumbers
+  std::vector<Result> results = kDefaultResults;
+  calculator::DistanceUnit unit = calculator::DistanceUnit::kKilometre;
   // Whether a record may have more fields than the highest of `columns`
   // needs (with --columns or --keep-input); otherwise exactly four.
   bool extraFields = false;
@@ -40,10 +76,6 @@ struct RecordFormat {
   // --decimal-separator, and the locale's symbol is not "."); else empty.
   std::string localeNoteSymbol;
 };
-
-// The header fields after the input's own.
-inline constexpr std::string_view kDistanceHeader = "distance_km";
-inline constexpr std::string_view kBearingHeader = "bearing_deg";
 
 // Class name of the error of a record without the fields it needs.
 inline constexpr std::string_view kFieldCountClass = "EFieldCount";

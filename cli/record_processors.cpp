@@ -6,6 +6,8 @@
 #include "cli/batch_lines.h"
 #include "cli/csv_fields.h"
 #include "cli/locale_note.h"
+#include "cli/options.h"
+#include "cli/usage_failure.h"
 
 namespace distbearing::cli {
 namespace {
@@ -22,7 +24,15 @@ class FormatProcessor : public RecordProcessor {
     place.inputName = chunk.inputName;
     place.startsInput = chunk.startsInput;
     place.firstInput = chunk.firstInput;
-    return AppendOutputRecords(chunk.records, place, format_, &note_, out);
+    place.inputIndex = chunk.inputIndex;
+    place.namedColumns = &namedColumns_;
+    try {
+      return AppendOutputRecords(chunk.records, place, format_, &note_, out);
+    } catch (const UsageError& error) {
+      // A header without a field --columns names: nothing of the input
+      // has been written, and none of it can be.
+      ExitOnUsageError(error.what());
+    }
   }
 
   void AppendEmptyRun(std::string& out) const override {
@@ -34,6 +44,7 @@ class FormatProcessor : public RecordProcessor {
 
  private:
   const LocaleNote note_;
+  mutable NamedColumns namedColumns_;
 };
 
 // The whole lines of `bytes`.
