@@ -69,6 +69,21 @@ std::string ResultLines(const geodesy::PathResults& results, const cli::Options&
   return out;
 }
 
+// The locale's decimal symbol, or "." after a note when it would make texts
+// read two ways (in csv, also when it is the field separator given).
+std::string LocaleSeparator(const cli::Options& options) {
+  const std::string symbol = calculator::LocaleDecimalSymbol();
+  std::string why = calculator::DecimalSymbolAmbiguity(symbol);
+  if (why.empty() && options.mode == cli::Options::Mode::kBatch &&
+      options.format == cli::Format::kCsv && options.fieldSeparator &&
+      symbol == std::string_view(&*options.fieldSeparator, 1))
+    why = "it is the field separator";
+  if (why.empty()) return symbol;
+  cli::WriteNote("the locale's decimal symbol " + cli::Quoted(symbol) + " is not used (" + why +
+                 "); numbers are read and written with '.'");
+  return std::string(kDecimalPoint);
+}
+
 int RunSingle(const cli::Options& options, const std::string& separator) {
   const auto& texts = options.arguments;
   try {
@@ -207,8 +222,7 @@ int main(int argc, char** argv) {
     if (!missing.empty())
       cli::WriteNote("locale '" + missing + "' is not installed; numbers are read with '.'");
   }
-  const std::string separator =
-      options.separator ? *options.separator : calculator::UserDecimalSeparator();
+  const std::string separator = options.separator ? *options.separator : LocaleSeparator(options);
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);
   return RunBatch(options, separator);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "calculator/decimal_symbol.h"
 #include "calculator/position.h"
 #include "cli/escaped_text.h"
 
@@ -138,19 +139,12 @@ calculator::DistanceUnit ParseUnit(std::string_view text) {
   throw UsageError("--units takes km, mi or nmi, not " + Quoted(text));
 }
 
-// Why `c` cannot separate what it would separate: a character that a
-// number text or the batch's records give a meaning of their own; empty
-// when it can. A TAB may separate fields.
-std::string AmbiguityOf(std::string_view c, bool field) {
-  const auto byte = static_cast<unsigned char>(c[0]);
-  if (c.size() == 1 && byte >= '0' && byte <= '9') return "a digit belongs to numbers";
-  if (c == " ") return "spaces may stand around numbers";
-  if (c == "+" || c == "-") return "a sign belongs to numbers";
-  if (c == "E" || c == "e") return "an exponent is written with E or e";
-  if (c == "\"") return "a double quote begins a quoted field";
-  if ((byte < 0x20 || byte == 0x7f) && !(field && c == "\t"))
-    return "a control character would cut fields or records";
-  return {};
+// Why `c` cannot separate fields: a character that a number text or the
+// batch's records give a meaning of their own, as for the decimal symbol,
+// except that a TAB and "#" may separate fields; empty when it can.
+std::string FieldSeparatorAmbiguity(std::string_view c) {
+  if (c == "\t" || c == "#") return {};
+  return calculator::DecimalSymbolAmbiguity(c);
 }
 
 }  // namespace
@@ -213,7 +207,7 @@ Options ParseOptions(std::span<const char* const> args) {
       if (!IsOneUtf8Character(value)) {
         throw UsageError("--decimal-separator takes one character, not " + Quoted(value));
       }
-      const std::string why = AmbiguityOf(value, false);
+      const std::string why = calculator::DecimalSymbolAmbiguity(value);
       if (!why.empty()) {
         throw UsageError("--decimal-separator cannot be " + Quoted(value) + ": " + why);
       }
@@ -225,7 +219,7 @@ Options ParseOptions(std::span<const char* const> args) {
       if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
         throw UsageError("--field-separator takes one ASCII character, not " + Quoted(value));
       }
-      const std::string why = AmbiguityOf(value, true);
+      const std::string why = FieldSeparatorAmbiguity(value);
       if (!why.empty()) {
         throw UsageError("--field-separator cannot be " + Quoted(value) + ": " + why);
       }

@@ -56,15 +56,6 @@ double ReadBack(const std::string& text, std::string_view suffix, std::string_vi
 }
 
 void CheckResults(const calculator::ResultTexts& results, std::string_view separator) {
-  // A separator starting with a digit is read as part of the digits before
-  // it, so such result texts do not read back as the numbers written; only
-  // their suffixes are checked.
-  if (separator.front() >= '0' && separator.front() <= '9') {
-    Check(results.distance.ends_with(calculator::kDistanceSuffix) &&
-              results.bearing.ends_with(calculator::kBearingSuffix),
-          "result text lacks its suffix", results.distance + " / " + results.bearing);
-    return;
-  }
   ReadBack(results.distance, calculator::kDistanceSuffix, separator);
   const double bearing = ReadBack(results.bearing, calculator::kBearingSuffix, separator);
   Check(bearing >= 0 && bearing <= 360, "bearing outside [0, 360]", results.bearing);

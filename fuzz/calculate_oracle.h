@@ -25,8 +25,8 @@ struct Outcome {
 //   after all four texts convert may the computation fail;
 // - results end in " km" and " deg", their numbers read back by the
 //   text-to-number rule, the bearing lies in [0, 360], and a normal number
-//   read back is written again as the same text (unless the separator starts
-//   with a digit, which makes the texts ambiguous).
+//   read back is written again as the same text. `separator` is one that
+//   leaves texts unambiguous (DecimalSymbolAmbiguity finds nothing in it).
 Outcome CheckedCalculate(const calculator::CoordinateTexts& texts, std::string_view separator);
 
 }  // namespace distbearing::fuzz

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/built_locale.h"
+
 namespace distbearing::calculator {
 namespace {
 
@@ -65,6 +67,39 @@ TEST(MissingNumericLocale, TheFirstLocaleSetThatCannotBeLoaded) {
     // A locale that cannot be loaded reads numbers with ".".
     if (!c.missing.empty()) EXPECT_EQ(UserDecimalSeparator(), ".") << c.what;
   }
+}
+
+}  // namespace
+}  // namespace distbearing::calculator
+
+namespace distbearing::calculator {
+namespace {
+
+// A decimal symbol that would make texts read two ways is not used: "1E-8"
+// would be written under a locale whose symbol is E, and not read back.
+TEST(UserDecimalSeparator, AnAmbiguousLocaleSymbolGivesWayToAPoint) {
+  const tests::BuiltLocale locale("<U0045>");
+  if (locale.path().empty()) GTEST_SKIP() << "localedef cannot build a locale here";
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::optional<std::string> saved = oldPath ? std::optional<std::string>(oldPath) : std::nullopt;
+  setenv("LOCPATH", locale.path().c_str(), 1);
+  {
+    const LocaleVariables set(tests::BuiltLocale::kName, std::nullopt, std::nullopt);
+    EXPECT_EQ(LocaleDecimalSymbol(), "E");
+    EXPECT_EQ(UserDecimalSeparator(), ".");
+  }
+  if (saved) {
+    setenv("LOCPATH", saved->c_str(), 1);
+  } else {
+    unsetenv("LOCPATH");
+  }
+}
+
+TEST(DecimalSymbolAmbiguity, RefusesWhatNumbersOrRecordsMean) {
+  for (const char* refused : {"0", "9", " ", "+", "-", "E", "e", "#", "\"", "\t", "\n", "\x7f", ""})
+    EXPECT_NE(DecimalSymbolAmbiguity(refused), "") << refused;
+  for (const char* accepted : {".", ",", "\u066b", ";", "'", "/"})
+    EXPECT_EQ(DecimalSymbolAmbiguity(accepted), "") << accepted;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // records that arrive piece by piece, and exits in the middle of a run.
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/built_locale.h"
 #include "tests/cli/cli_run.h"
 
 namespace {
@@ -386,6 +388,56 @@ TEST(CliBatch, TheHeaderComesEvenAfterAnEmptyFirstInput) {
       EXPECT_EQ(o.out, c.out) << c.args.size() << " jobs " << jobs;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A decimal symbol that would make texts read two ways is refused as an
+// option, and not used from the locale: a note, and "." instead.
+TEST(CliBatch, AmbiguousDecimalSymbolsAreNotUsed) {
+  const Outcome hash = RunCli({"--batch", "--decimal-separator", "#"}, "#5\t0\t10\t0\n");
+  EXPECT_EQ(ExitCode(hash.status), 2);
+  EXPECT_NE(hash.err.find("--decimal-separator cannot be '#': a # begins a comment"),
+            std::string::npos)
+      << hash.err;
+
+  const distbearing::tests::BuiltLocale exponent("<U0045>");
+  if (exponent.path().empty()) GTEST_SKIP() << "localedef cannot build a locale here";
+  const std::string note =
+      "distbearing-cli: note: the locale's decimal symbol 'E' is not used (an exponent is written "
+      "with E or e); numbers are read and written with '.'\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input, out;
+  } cases[] = {
+      {{"0", "0", "1E-3", "0.5"}, "", "55.2756961741761 km\n0.115383117551258 deg\n"},
+      {{"--batch", "--jobs", "1"}, "0\t0\t10.5\t0\n", "1168.82954676808 km\t90 deg\n"},
+      {{"--batch", "--jobs", "3", "--format", "csv"}, "0,0,10.5,0\n", "1168.82954676808 km,90 deg\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args, c.input, distbearing::tests::BuiltLocale::kName,
+                             {"LOCPATH=" + exponent.path()});
+    EXPECT_EQ(ExitCode(o.status), 0) << c.args[0];
+    EXPECT_EQ(o.out, c.out) << c.args[0];
+    EXPECT_EQ(o.err, note) << c.args[0];
+  }
+}
+
+// A locale's decimal comma that is also the csv field separator given is
+// not used either.
+TEST(CliBatch, ALocaleSymbolThatIsTheFieldSeparatorIsNotUsed) {
+  const locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (german == static_cast<locale_t>(0)) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  freelocale(german);
+  const Outcome o = RunCli({"--batch", "--format", "csv", "--field-separator", ","}, "0,0,10.5,0\n",
+                           "de_DE.UTF-8");
+  EXPECT_EQ(ExitCode(o.status), 0);
+  EXPECT_EQ(o.out, "1168.82954676808 km,90 deg\n");
+  EXPECT_EQ(o.err,
+            "distbearing-cli: note: the locale's decimal symbol ',' is not used (it is the field "
+            "separator); numbers are read and written with '.'\n");
 }
 
 }  // namespace
