@@ -8,6 +8,7 @@
 
 #include "calculator/calculate.h"
 #include "window/application.h"
+#include "window/form_scroller.h"
 #include "window/screen_placement.h"
 #include "ui_form1.h"
 
@@ -66,6 +67,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // Fonts come from the style sheet; polishing now sizes the labels to
   // their captions before the window is first shown.
   ensurePolished();
+  // On a screen too small for the controls (800x480, say), scroll bars
+  // bring every one into reach.
+  new FormScroller(this);
   PlaceWithFrame(this, OpeningFrame());
 }
 

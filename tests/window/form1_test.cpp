@@ -5,8 +5,10 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "calculator/decimal_symbol.h"
@@ -230,6 +232,98 @@ class Form1Test : public QObject {
     form->resize(1600, 1000);
     QCOMPARE(form->Button1->geometry(), button);
     QCOMPARE(form->Label11->geometry(), label);
+  }
+
+  // The client area's part the controls show in: all of it but the scroll
+  // bars that are shown.
+  QRect Viewport() const {
+    QRect area = form->rect();
+    if (const QScrollBar* bar = Bar("FormScrollerHorizontal"); bar != nullptr && bar->isVisible())
+      area.setBottom(area.bottom() - bar->height());
+    if (const QScrollBar* bar = Bar("FormScrollerVertical"); bar != nullptr && bar->isVisible())
+      area.setRight(area.right() - bar->width());
+    return area;
+  }
+
+  QScrollBar* Bar(const char* name) const { return form->findChild<QScrollBar*>(QLatin1String(name)); }
+
+  bool Shown(const QWidget* control) const { return Viewport().contains(control->geometry()); }
+
+  // On every client area, down to that of an 800x480 screen (with or
+  // without a panel), Calculate, both results and their captions show
+  // without scrolling; at the designed size and larger there are no scroll
+  // bars. No control moves until scrolled.
+  void smallScreensKeepCalculateAndResultsInView_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("designedOrLarger");
+    QTest::newRow("800x480, framed") << QSize(798, 455) << false;
+    QTest::newRow("800x480, no frame") << QSize(800, 480) << false;
+    QTest::newRow("800x480, a panel and a frame") << QSize(798, 423) << false;
+    QTest::newRow("1024x768, framed") << QSize(1022, 725) << false;
+    QTest::newRow("designed, framed") << QSize(1086, 725) << true;
+    QTest::newRow("designed") << QSize(1088, 750) << true;
+    QTest::newRow("larger") << QSize(1600, 1000) << true;
+  }
+
+  void smallScreensKeepCalculateAndResultsInView() {
+    QFETCH(QSize, client);
+    QFETCH(bool, designedOrLarger);
+    const QPoint button = form->Button1->pos(), note = form->Label9->pos();
+    form->resize(client);
+    Press(Qt::Key_Return);
+    QCOMPARE(form->Label1->text(), kDefaultDistance);
+    for (const QWidget* control : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Label1),
+                                   static_cast<QWidget*>(form->Label2), static_cast<QWidget*>(form->Label3),
+                                   static_cast<QWidget*>(form->Label4)})
+      QVERIFY2(Shown(control), qPrintable(control->objectName()));
+    if (designedOrLarger) QCOMPARE(Viewport(), form->rect());
+    QCOMPARE(form->Button1->pos(), button);
+    QCOMPARE(form->Label9->pos(), note);
+  }
+
+  // On the 800x480 screen every control and text can be brought into view:
+  // the edit boxes and the button as the focus reaches them, the texts with
+  // the bars; back at the designed size the bars go and nothing has moved.
+  void everyControlReachableOnASmallScreen() {
+    QHash<QString, QPoint> designed;
+    for (QWidget* control : form->findChildren<QWidget*>()) designed[control->objectName()] = control->pos();
+    form->resize(798, 455);
+    QScrollBar* across = Bar("FormScrollerHorizontal");
+    QScrollBar* down = Bar("FormScrollerVertical");
+    QVERIFY(across != nullptr && down != nullptr);
+    QVERIFY(across->isVisible() && down->isVisible());
+    QCOMPARE(across->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!Shown(form->Label10) && !Shown(form->Label9) && !Shown(form->Label11));
+    for (int i = 0; i < 5; ++i) {
+      Press(Qt::Key_Tab);
+      QVERIFY2(Shown(QApplication::focusWidget()), qPrintable(QApplication::focusWidget()->objectName()));
+    }
+    // A text wider than the view shows its start at the left and its end
+    // scrolled to the right.
+    const auto startShown = [&](const QWidget* label) {
+      return Viewport().contains(QRect(label->geometry().topLeft(), QSize(1, label->height())));
+    };
+    const auto endShown = [&](const QWidget* label) {
+      return Viewport().contains(QRect(label->geometry().topRight(), QSize(1, label->height())));
+    };
+    across->setValue(0);
+    down->setValue(down->maximum());
+    QVERIFY(startShown(form->Label9));
+    across->setValue(across->maximum());
+    QVERIFY(endShown(form->Label9) && Shown(form->Label11));
+    down->setValue(0);
+    QVERIFY(endShown(form->Label10));
+    across->setValue(0);
+    QVERIFY(startShown(form->Label10));
+    // The wheel scrolls down.
+    QWheelEvent wheel(QPointF(20, 20), form->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &wheel);
+    QVERIFY(down->value() > 0);
+    form->resize(1088, 750);
+    QVERIFY(!across->isVisible() && !down->isVisible());
+    for (const auto& [name, position] : designed.asKeyValueRange())
+      if (!name.startsWith(QLatin1String("FormScroller"))) QCOMPARE(form->findChild<QWidget*>(name)->pos(), position);
   }
 
   void labelsTakeNoFocus() {

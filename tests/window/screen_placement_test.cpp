@@ -27,6 +27,8 @@ class ScreenPlacementTest : public QObject {
     QTest::newRow("2560x1600 at scale 2") << QRect(0, 0, 1280, 800) << QRect(192, 50, 1088, 750);
     QTest::newRow("1024x768, a panel at the top") << QRect(0, 32, 1024, 736) << QRect(0, 32, 1024, 736);
     QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("800x480") << QRect(0, 0, 800, 480) << QRect(0, 0, 800, 480);
+    QTest::newRow("800x480, a panel at the top") << QRect(0, 32, 800, 448) << QRect(0, 32, 800, 448);
     QTest::newRow("a dock at the left") << QRect(200, 0, 1720, 1080) << QRect(200, 114, 1088, 750);
     QTest::newRow("a screen to the right") << QRect(1280, 0, 1920, 1080) << QRect(1280, 114, 1088, 750);
     QTest::newRow("a screen above") << QRect(0, -1080, 1920, 1080) << QRect(192, -750, 1088, 750);
