@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
   if (!options.separator) {
     const std::string missing = calculator::MissingNumericLocale();
     if (!missing.empty())
-      cli::WriteNote("locale '" + missing + "' is not installed; numbers are read with '.'");
+      cli::WriteNote("locale " + cli::Quoted(missing) +
+                     " is not installed; numbers are read with '.'");
   }
   const std::string separator = options.separator ? *options.separator : LocaleSeparator(options);
   if (options.mode == cli::Options::Mode::kSingle) return RunSingle(options, separator);

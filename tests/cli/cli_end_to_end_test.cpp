@@ -659,6 +659,10 @@ TEST(CliBatch, AMissingLocaleIsNotedOnce) {
     EXPECT_EQ(o.err, c.err) << c.args[0];
   }
   EXPECT_EQ(RunCli(kDefaults, "", missing).out, kDefaultResults);
+  // The name is written as other names are, a control character escaped.
+  EXPECT_EQ(RunCli(kDefaults, "", "xx\x1b[2J").err,
+            "distbearing-cli: note: locale 'xx\\x1b[2J' is not installed; numbers are read with "
+            "'.'\n");
 }
 
 // Records with line breaks in quotes across many chunks: the same output on
