@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "api/error_status.h"
@@ -25,7 +24,7 @@ static_assert(kLongestNumber + calculator::kBearingSuffix.size() < DISTBEARING_T
 void CopyText(std::string_view text, char* buffer, std::size_t size) {
   if (buffer == nullptr || size == 0) return;
   const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(buffer, text.data(), length);
+  std::copy_n(text.data(), length, buffer);
   buffer[length] = '\0';
 }
 
