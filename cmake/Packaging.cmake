@@ -95,8 +95,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps declares the shared libraries the binaries link (Qt 6 and
 # the C++ run-time) as package dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The packages of one version go together.
+# The packages of one version go together: what links the library depends
+# on its own version, which dpkg-shlibdeps finds in the build tree (and
+# leaves to the explicit dependency, having no package of it to look at).
 set(distbearing_same_library "libdistbearing1 (= ${PROJECT_VERSION})")
+get_target_property(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS libdistbearing BINARY_DIR)
 
 # Descriptions: the summary line, then the extended description, which CPack
 # indents.
@@ -147,7 +150,11 @@ the CMake package (find_package(distbearing)) and the pkg-config file
 
 set(CPACK_DEBIAN_PYTHON3-DISTBEARING_PACKAGE_NAME python3-distbearing)
 set(CPACK_DEBIAN_PYTHON3-DISTBEARING_PACKAGE_SECTION python)
-set(CPACK_DEBIAN_PYTHON3-DISTBEARING_PACKAGE_DEPENDS "python3-numpy, ${distbearing_same_library}")
+# The module is built for this machine's Python 3 (its extension's ABI).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+math(EXPR distbearing_next_python "${Python3_VERSION_MINOR} + 1")
+set(CPACK_DEBIAN_PYTHON3-DISTBEARING_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${distbearing_next_python}), python3-numpy, ${distbearing_same_library}")
 set(CPACK_COMPONENT_PYTHON3-DISTBEARING_DESCRIPTION
 "Great-ellipse distance and initial bearing for Python 3
 The distbearing computation as a Python module for numpy arrays, pandas

@@ -6,6 +6,10 @@
 // distbearing.h: the same results, with errors thrown as exceptions of one
 // class per error class, all derived from distbearing::Error.
 
+#if __cplusplus < 202002L
+#error "distbearing.hpp needs C++20 (-std=c++20); C and older C++ can use distbearing.h"
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
