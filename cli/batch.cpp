@@ -26,13 +26,15 @@ bool RunBatch(std::span<const BatchInput> inputs, int out, const RecordProcessor
     LineChunkReader reader(inputs[i].fd, inputs[i].name, processor);
     std::uint64_t lineFeedsBefore = 0;
     bool startsInput = true;
-    for (std::size_t length; (length = reader.Next(bytes)) > 0; startsInput = false) {
-      const std::string_view records(bytes.data(), length);
+    for (ReadChunk chunk; !(chunk = reader.Next(bytes)).AtEnd(); startsInput = false) {
+      const std::string_view records(bytes.data(), chunk.length);
+      const LongRecord* longRecord = chunk.longRecord ? &*chunk.longRecord : nullptr;
       output.clear();
-      allSucceeded &= processor.Append(
-          {records, lineFeedsBefore + 1, startsInput, i, inputs[i].name, !anyBytes}, output);
+      allSucceeded &= processor.Append({records, lineFeedsBefore + 1, startsInput, i,
+                                        inputs[i].name, !anyBytes, longRecord},
+                                       output);
       WriteAll(out, output);
-      lineFeedsBefore += CountLineFeeds(records);
+      lineFeedsBefore += longRecord ? longRecord->lineFeeds : CountLineFeeds(records);
     }
     anyBytes |= !startsInput;
   }

@@ -136,18 +136,25 @@ void AppendNumber(std::uint64_t number, std::string& out) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
+// Where a message places a record: "line N", or "NAME:N" when the input
+// has a name.
+std::string PlaceText(std::string_view inputName, std::uint64_t lineNumber) {
+  std::string place;
+  if (inputName.empty()) {
+    place = "line ";
+  } else {
+    place.append(inputName).push_back(':');
+  }
+  AppendNumber(lineNumber, place);
+  return place;
+}
+
 // "line N: expected 4 TAB-separated fields, found M" (csv: "4 fields
 // separated by ','", naming the separator in use), the place as "NAME:N:"
 // when the input has a name.
 std::string FieldCountMessage(const RecordFormat& format, std::string_view inputName,
                               std::uint64_t lineNumber, std::size_t needed, std::size_t found) {
-  std::string message;
-  if (inputName.empty()) {
-    message = "line ";
-  } else {
-    message.append(inputName).push_back(':');
-  }
-  AppendNumber(lineNumber, message);
+  std::string message = PlaceText(inputName, lineNumber);
   message.append(": expected ");
   if (format.extraFields) message.append("at least ");
   AppendNumber(needed, message);
@@ -164,6 +171,22 @@ std::string FieldCountMessage(const RecordFormat& format, std::string_view input
   }
   message.append(", found ");
   AppendNumber(found, message);
+  return message;
+}
+
+// "NAME:N: record longer than LIMIT bytes", and ": unterminated quote
+// starting at line Q" after it when the input ended inside quotes.
+std::string LongRecordMessage(const RecordFormat& format, std::string_view inputName,
+                              std::uint64_t lineNumber,
+                              std::optional<std::uint64_t> openQuoteLine) {
+  std::string message = PlaceText(inputName, lineNumber);
+  message.append(": record longer than ");
+  AppendNumber(format.maxRecordSize, message);
+  message.append(" bytes");
+  if (openQuoteLine) {
+    message.append(": unterminated quote starting at line ");
+    AppendNumber(lineNumber + *openQuoteLine, message);
+  }
   return message;
 }
 
@@ -289,6 +312,15 @@ class RecordGroup {
       return;
     }
     ConvertInto(entry, [&](std::size_t i) { return fields[i]; });
+  }
+
+  // Adds a record that fails before its fields are read.
+  void AddFailure(std::string_view className, std::string_view message) {
+    Entry& entry = entries_[size_++];
+    entry.text.clear();
+    entry.converted = false;
+    AppendError(className, message, true, style_, entry.text);
+    allSucceeded_ = false;
   }
 
   // Adds a record copied as it is: `bytes` is its whole output.
@@ -624,6 +656,8 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   TsvLine tsvLine;
   std::uint64_t lineNumber = place.firstLineNumber;
   bool headerDue = format.header && place.startsInput;
+  // Only a run of records longer than the limit can hold a record longer.
+  const bool checkLength = records.size() > format.maxRecordSize;
   while (!records.empty()) {
     // The record without its line end and the CR before it, and its bytes
     // as the input has them.
@@ -651,6 +685,13 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
                       ? static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), kNewline))
                       : 1;
 
+    if (checkLength && !headerDue &&
+        bytes.size() - (bytes.ends_with(kNewline) ? 1 : 0) > format.maxRecordSize) {
+      group->AddFailure(kRecordSizeClass,
+                        LongRecordMessage(format, place.inputName, recordLine, std::nullopt));
+      if (group->Full()) group->AppendTo(out);
+      continue;
+    }
     if (headerDue) {
       headerDue = false;
       if (place.firstInput || named) {
@@ -693,6 +734,22 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
   if (!group) return true;
   group->AppendTo(out);
   return group->AllSucceeded();
+}
+
+void AppendLongRecordError(const RecordPlace& place, const LongRecord& record,
+                           const RecordFormat& format, std::string& out) {
+  if (format.header && place.startsInput) {
+    // The header was too long to read: the columns it would name are
+    // unknown, and the output header holds the result names alone.
+    if (HasNamedColumns(format))
+      throw UsageError(PlaceText(place.inputName, place.firstLineNumber) +
+                       ": the header is longer than --max-record-size");
+    if (place.firstInput) AppendOutputHeader({}, format, out);
+  }
+  AppendError(kRecordSizeClass,
+              LongRecordMessage(format, place.inputName, place.firstLineNumber,
+                                record.openQuoteLine),
+              true, OutputStyle(format), out);
 }
 
 bool AppendResultLines(std::string_view lines, std::uint64_t firstLineNumber,

@@ -13,6 +13,7 @@
 
 #include "cli/locale_note.h"
 #include "cli/record_format.h"
+#include "cli/record_processor.h"
 #include "geodesy/great_ellipse.h"
 
 namespace distbearing::cli {
@@ -96,6 +97,15 @@ bool AppendOutputRecords(std::string_view records, const RecordPlace& place,
 // --keep-input, then the names of the results --results asks for.
 void AppendOutputHeader(const std::vector<std::string_view>& fields, const RecordFormat& format,
                         std::string& out);
+
+// The output record of a record longer than format.maxRecordSize, read past:
+// error<S>ERecordSize<S>"NAME:N: record longer than LIMIT bytes", and
+// ": unterminated quote starting at line Q" after it when the input ended
+// inside quotes. The first record of an input under --header is its
+// header: the output header then holds the result names alone, and columns
+// named by it raise UsageError.
+void AppendLongRecordError(const RecordPlace& place, const LongRecord& record,
+                           const RecordFormat& format, std::string& out);
 
 // The tsv records of standard input alone, with the decimal symbol
 // `separator` and no other option.

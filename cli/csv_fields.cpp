@@ -56,7 +56,7 @@ constexpr unsigned kComment = 16;    // in a comment, which ends at its LF
 
 void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan) {
   const char* const data = bytes.data();
-  const std::size_t size = bytes.size();
+  std::size_t size = bytes.size();
   std::size_t pos = scan.scanned;
   unsigned state = scan.state;
   // New bytes without a quote end records at their LFs, whatever the record
@@ -69,11 +69,13 @@ void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan)
       scan.state = state;
       return;
     }
-    const void* lf = memrchr(data + pos, kNewline, size - pos);
+    const void* lf = scan.firstEndOnly ? std::memchr(data + pos, kNewline, size - pos)
+                                       : memrchr(data + pos, kNewline, size - pos);
     if (lf != nullptr) {
       pos = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
       scan.whole = pos;
       state = 0;
+      if (scan.firstEndOnly) size = pos;
     }
   }
   while (pos < size) {
@@ -86,6 +88,7 @@ void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan)
       pos = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
       scan.whole = pos;
       state = 0;
+      if (scan.firstEndOnly) break;
       continue;
     }
     if ((state & kQuoteLast) != 0) {
@@ -94,6 +97,7 @@ void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan)
         ++pos;  // a doubled quote: the field goes on
       } else {
         state &= ~kQuoted;  // the closing quote
+        scan.openQuote = std::string_view::npos;
       }
       continue;
     }
@@ -117,9 +121,12 @@ void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan)
     }
     if (c == kQuote && (state & kInField) == 0) {
       state = kNotComment | kInField | kQuoted;
+      scan.openQuote = pos - 1;
+      ++scan.quotesOpened;
     } else if (c == kNewline) {
       scan.whole = pos;
       state = 0;
+      if (scan.firstEndOnly) break;
     } else if (c == separator) {
       state &= ~kInField;
     } else {

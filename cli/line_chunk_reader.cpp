@@ -12,6 +12,7 @@
 
 #include "cli/chunk_size.h"
 #include "cli/io_failure.h"
+#include "cli/line_feed_count.h"
 #include "cli/pipe_size.h"
 #include "cli/record_text.h"
 
@@ -23,7 +24,8 @@ LineChunkReader::LineChunkReader(int fd, std::string_view name, const RecordProc
       name_(name),
       processor_(processor),
       everyLfEndsRecord_(processor.EveryLfEndsRecord()),
-      chunkSize_(chunkSize) {
+      chunkSize_(chunkSize),
+      maxRecordSize_(processor.MaxRecordSize()) {
   WidenPipe(fd);
   struct stat status;
   off_t position;
@@ -61,19 +63,27 @@ bool LineChunkReader::MoreAtOnce() const {
   return poll(&ready, 1, 0) > 0;
 }
 
-std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
+ReadChunk LineChunkReader::Next(ByteBuffer& bytes) {
   bytes.Reserve(std::max(chunkSize_, 2 * carried_.size()));
   std::memcpy(bytes.data(), carried_.data(), carried_.size());
   std::size_t filled = carried_.size();
+  // The whole records at the start: none among the carried bytes.
   std::size_t length = 0;
   // With an LF for the end of every record, only new bytes are searched for
   // the last LF (the carried ones hold none); otherwise the processor's
   // search goes on where it stopped.
-  while (!ended_) {
+  for (;;) {
+    // A record that has grown too long is read past, once the whole
+    // records before it are handed out.
+    if (filled - length > maxRecordSize_) {
+      if (length > 0) break;
+      return SkipLongRecord(bytes, filled);
+    }
+    if (ended_) break;
     std::size_t got = Read(bytes, filled);
     if (got == 0) {
       ended_ = true;
-      break;
+      continue;
     }
     const char* added = bytes.data() + filled;
     filled += got;
@@ -94,24 +104,82 @@ std::size_t LineChunkReader::Next(ByteBuffer& bytes) {
       const void* lf = memrchr(added, '\n', got);
       if (lf != nullptr)
         length = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
-    }
-    // A chunk takes what the input holds at once, up to its size.
-    if (filled < chunkSize_ && MoreAtOnce()) continue;
-    if (!everyLfEndsRecord_) {
+    } else {
       processor_.FindRecordEnds(std::string_view(bytes.data(), filled), scan_);
       length = scan_.whole;
     }
+    // A chunk takes what the input holds at once, up to its size.
+    if (filled < chunkSize_ && MoreAtOnce()) continue;
     if (length > 0) break;
   }
-  if (ended_) {
+  if (ended_ && filled - length <= maxRecordSize_) {
     length = filled;  // the last record needs no LF
     scan_ = {};
   } else {
-    scan_.whole -= length;
-    scan_.scanned -= length;
+    RebaseScan(length);
   }
   carried_.assign(bytes.data() + length, filled - length);
-  return length;
+  if (carried_.capacity() > kKeptBufferSize && carried_.size() < kKeptBufferSize / 2)
+    carried_.shrink_to_fit();
+  return {length, std::nullopt};
+}
+
+void LineChunkReader::RebaseScan(std::size_t length) {
+  scan_.whole -= length;
+  scan_.scanned -= length;
+  if (scan_.openQuote != std::string_view::npos) scan_.openQuote -= length;
+}
+
+ReadChunk LineChunkReader::SkipLongRecord(ByteBuffer& bytes, std::size_t filled) {
+  LongRecord record;
+  std::uint64_t quotesSeen = ~scan_.quotesOpened;
+  scan_.firstEndOnly = true;
+  std::uint64_t quoteLine = 0;
+  for (;;) {
+    // [0, filled) holds bytes of the record and perhaps its end, and what
+    // follows it.
+    std::size_t end = std::string_view::npos;
+    if (everyLfEndsRecord_) {
+      const void* lf = std::memchr(bytes.data(), '\n', filled);
+      if (lf != nullptr)
+        end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+    } else if (scan_.whole > 0) {
+      end = scan_.whole;
+    }
+    const std::size_t kept = std::min(end, filled);
+    // The line of a quote that opened since the last look, while it is open.
+    if (scan_.openQuote < kept && scan_.quotesOpened != quotesSeen) {
+      quotesSeen = scan_.quotesOpened;
+      quoteLine =
+          record.lineFeeds + CountLineFeeds(std::string_view(bytes.data(), scan_.openQuote));
+    }
+    record.lineFeeds += CountLineFeeds(std::string_view(bytes.data(), kept));
+    if (end != std::string_view::npos) {
+      RebaseScan(end);
+      scan_.firstEndOnly = false;
+      carried_.assign(bytes.data() + end, filled - end);
+      break;
+    }
+    if (ended_) {
+      if (scan_.openQuote != std::string_view::npos) record.openQuoteLine = quoteLine;
+      scan_ = {};
+      carried_.clear();
+      break;
+    }
+    // What is held is done with: the reads go on into the same bytes (the
+    // line of the quote the search is in, if any, being known).
+    scan_.whole = 0;
+    scan_.scanned = 0;
+    if (scan_.openQuote != std::string_view::npos) scan_.openQuote = 0;
+    filled = Read(bytes, 0);
+    if (filled == 0) {
+      ended_ = true;
+    } else if (!everyLfEndsRecord_) {
+      processor_.FindRecordEnds(std::string_view(bytes.data(), filled), scan_);
+    }
+  }
+  bytes.Shrink(kKeptBufferSize);
+  return {0, record};
 }
 
 }  // namespace distbearing::cli

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +26,25 @@ namespace distbearing::cli {
 // say) just grows its chunk, so time and memory stay linear in the input. A
 // UTF-8 byte-order mark at the input's start is dropped.
 //
+// A record longer than the processor's MaxRecordSize is not kept: the
+// reader reads on to its end (at its LF, or where the processor's search
+// finds it, or the input's end) a chunk at a time, and hands it as a
+// LongRecord, so memory stays within some twice that size.
+//
 // A regular file is read to the size it has when the reader is made: lines
 // appended meanwhile are not read (the same output on every path), and a
 // file that ends before that size, or is smaller at its end, has shrunk,
 // which ends the process with exit status kExitIoFailure and a message
 // naming it (io_failure.h). A regular file of size 0 is read to its end, as
 // those of /proc, which give bytes all the same.
+// What LineChunkReader::Next gives: the length of a chunk of whole records
+// at the buffer's start, or a record too long to keep; neither at the end.
+struct ReadChunk {
+  std::size_t length = 0;
+  std::optional<LongRecord> longRecord;
+  bool AtEnd() const { return length == 0 && !longRecord; }
+};
+
 class LineChunkReader {
  public:
   // `chunkSize` is the most one read asks for (smaller in tests, to cut
@@ -40,10 +54,10 @@ class LineChunkReader {
                   std::size_t chunkSize = kChunkSize);
 
   // Fills the start of `bytes` with the next chunk: the partial record left
-  // by the previous call and what the next reads give. Returns its length,
-  // 0 at the end of the input. A read error ends the process (see
+  // by the previous call and what the next reads give; or reads past the
+  // next record when it is too long. A read error ends the process (see
   // io_failure.h).
-  std::size_t Next(ByteBuffer& bytes);
+  ReadChunk Next(ByteBuffer& bytes);
 
  private:
   // Reads once into `bytes` after `filled` bytes, growing it when full.
@@ -53,11 +67,19 @@ class LineChunkReader {
   // Whether a read would return at once (with bytes or at the end).
   bool MoreAtOnce() const;
 
+  // Reads past the record that starts `bytes`, whose first `filled` bytes
+  // it holds, their ends looked for.
+  ReadChunk SkipLongRecord(ByteBuffer& bytes, std::size_t filled);
+
+  // Moves the record-end search's place back by `length` bytes, handed out.
+  void RebaseScan(std::size_t length);
+
   const int fd_;
   const std::string_view name_;
   const RecordProcessor& processor_;
   const bool everyLfEndsRecord_;
   const std::size_t chunkSize_;
+  const std::size_t maxRecordSize_;
   // A regular file's size when the reader was made, and the bytes of it
   // left to read; -1: read to the end, however long.
   off_t startSize_ = -1;

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "calculator/decimal_symbol.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kKeepInput = "--keep-input";
 constexpr std::string_view kHeader = "--header";
 constexpr std::string_view kNoUnits = "--no-units";
 constexpr std::string_view kCheckRanges = "--check-ranges";
+constexpr std::string_view kMaxRecordSize = "--max-record-size";
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kShortHelp = "-h";
 
@@ -139,6 +141,25 @@ calculator::DistanceUnit ParseUnit(std::string_view text) {
   throw UsageError("--units takes km, mi or nmi, not " + Quoted(text));
 }
 
+// A size in bytes: a whole number from 1, with an optional K, M or G for
+// 2^10, 2^20 or 2^30.
+std::size_t ParseSize(std::string_view text) {
+  std::size_t size = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  std::string_view suffix(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  int shift = -1;
+  if (suffix.empty()) shift = 0;
+  if (suffix == "K") shift = 10;
+  if (suffix == "M") shift = 20;
+  if (suffix == "G") shift = 30;
+  if (error != std::errc() || size == 0 || shift < 0 || size > (SIZE_MAX >> shift)) {
+    throw UsageError("--max-record-size takes a number of bytes from 1, with K, M or G for "
+                     "KiB, MiB or GiB, not " +
+                     Quoted(text));
+  }
+  return size << shift;
+}
+
 // Why `c` cannot separate fields: a character that a number text or the
 // batch's records give a meaning of their own, as for the decimal symbol,
 // except that a TAB and "#" may separate fields; empty when it can.
@@ -247,6 +268,9 @@ Options ParseOptions(std::span<const char* const> args) {
     } else if (IsFlag(kCheckRanges, arg)) {
       options.checkRanges = true;
       batchOnly = arg;
+    } else if (TakeValue(kMaxRecordSize, args, next, value)) {
+      options.maxRecordSize = ParseSize(value);
+      batchOnly = arg;
     } else if (arg.starts_with(kEndOfOptions)) {
       // A coordinate never starts with "--", so this is a mistyped option.
       throw UsageError("unknown option " + Quoted(arg));
@@ -336,6 +360,7 @@ RecordFormat BatchFormat(const Options& options, std::string_view decimalSeparat
   // numbers that every tool reads as numbers.
   format.units = !options.noUnits && !options.header;
   format.checkRanges = options.checkRanges;
+  format.maxRecordSize = options.maxRecordSize;
   return format;
 }
 

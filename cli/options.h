@@ -44,6 +44,7 @@ struct Options {
   bool header = false;
   bool noUnits = false;
   bool checkRanges = false;
+  std::size_t maxRecordSize = kDefaultMaxRecordSize;  // --max-record-size
   std::vector<Result> results = kDefaultResults;                       // --results
   calculator::DistanceUnit unit = calculator::DistanceUnit::kKilometre;  // --units
 };

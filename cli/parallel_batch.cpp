@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@ struct Task {
   std::size_t length = 0;            // kRecords: the slot's input bytes
   const MappedFile* file = nullptr;  // kRange: the file and which of its ranges
   std::uint64_t range = 0;
+  std::optional<LongRecord> longRecord;  // kRecords: the chunk is this record
 };
 
 // Every counter holds 1 + the number of the chunk it was last set for (or,
@@ -101,7 +103,7 @@ class Pipeline {
           const std::uint64_t before = lineFeeds;
           lineFeeds += file->CountLineFeeds(range);
           Take().task = {
-              Task::Kind::kRange, i, before, range == 0, !anyBytes_, 0, file.get(), range};
+              Task::Kind::kRange, i, before, range == 0, !anyBytes_, 0, file.get(), range, {}};
           Hand();
         }
         anyBytes_ = true;
@@ -113,10 +115,13 @@ class Pipeline {
         std::uint64_t lineFeeds = 0;
         for (bool first = true;; first = false) {
           Slot& slot = Take();
-          const std::size_t length = reader.Next(slot.input);
-          if (length == 0) break;
-          slot.task = {Task::Kind::kRecords, i, lineFeeds, first, !anyBytes_, length, {}, 0};
-          lineFeeds += CountLineFeeds(std::string_view(slot.input.data(), length));
+          ReadChunk chunk = reader.Next(slot.input);
+          if (chunk.AtEnd()) break;
+          slot.task = {Task::Kind::kRecords, i, lineFeeds, first, !anyBytes_, chunk.length, {}, 0,
+                       chunk.longRecord};
+          lineFeeds += chunk.longRecord
+                           ? chunk.longRecord->lineFeeds
+                           : CountLineFeeds(std::string_view(slot.input.data(), chunk.length));
           Hand();
           anyBytes_ = true;
         }
@@ -153,11 +158,12 @@ class Pipeline {
       const std::uint64_t firstLineNumber = lineFeedsBefore + 1;
 
       slot.output.clear();
-      slot.succeeded =
-          records.empty() || processor_.Append({records, firstLineNumber, startsInput,
-                                                task.inputIndex, inputs_[task.inputIndex].name,
-                                                task.firstInput},
-                                               slot.output);
+      const LongRecord* longRecord = task.longRecord ? &*task.longRecord : nullptr;
+      slot.succeeded = (records.empty() && longRecord == nullptr) ||
+                       processor_.Append({records, firstLineNumber, startsInput, task.inputIndex,
+                                          inputs_[task.inputIndex].name, task.firstInput,
+                                          longRecord},
+                                         slot.output);
       if (task.kind == Task::Kind::kRange) task.file->CheckSize();
       Publish(slot.outputOf, n + 1);
     }

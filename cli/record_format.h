@@ -47,6 +47,9 @@ constexpr std::size_t ColumnCount(Layout layout) {
   return kCoordinateCount;
 }
 
+// --max-record-size's default, 64 MiB.
+inline constexpr std::size_t kDefaultMaxRecordSize = std::size_t{64} << 20;
+
 // Everything about a batch's records but where they come from.
 struct RecordFormat {
   Format format = Format::kTsv;
@@ -72,10 +75,15 @@ struct RecordFormat {
   bool header = false;     // the first record of each input is a header
   bool units = true;       // " km" and " deg" after the results
   bool checkRanges = false;
+  // The longest record read; a longer one fails with ERecordSize.
+  std::size_t maxRecordSize = kDefaultMaxRecordSize;
   // The locale's decimal symbol when the note about it may be given (no
   // --decimal-separator, and the locale's symbol is not "."); else empty.
   std::string localeNoteSymbol;
 };
+
+// Class name of the error of a record longer than --max-record-size.
+inline constexpr std::string_view kRecordSizeClass = "ERecordSize";
 
 // Class name of the error of a record without the fields it needs.
 inline constexpr std::string_view kFieldCountClass = "EFieldCount";

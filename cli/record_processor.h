@@ -3,12 +3,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/record_scan.h"
 
 namespace distbearing::cli {
+
+// A record longer than the processor's MaxRecordSize, read past but not
+// kept.
+struct LongRecord {
+  std::uint64_t lineFeeds = 0;  // it held, its own included
+  // When the input ended inside quotes: the line, from the record's first
+  // (0), on which the quote that never closed opened.
+  std::optional<std::uint64_t> openQuoteLine;
+};
 
 // One piece of one input handed to a RecordProcessor: whole records only,
 // in input order.
@@ -19,6 +29,8 @@ struct RecordChunk {
   std::size_t inputIndex;         // which input, from 0, in the order given
   std::string_view inputName;     // the FILE argument it came from; empty for standard input alone
   bool firstInput;                // whether its input is the run's first that holds any bytes
+  // When set, the chunk is this one record, `records` being empty.
+  const LongRecord* longRecord = nullptr;
 };
 
 // What the batch does with its records, apart from reading and writing them:
@@ -40,6 +52,10 @@ class RecordProcessor {
   // records, `bytes` starting at the start of a record; at the end of the
   // input (`atEnd`), all of `bytes`, since the last record needs no LF there.
   virtual std::size_t WholeRecordsLength(std::string_view bytes, bool atEnd) const = 0;
+
+  // The longest record read; one longer is read past and handed as a
+  // LongRecord.
+  virtual std::size_t MaxRecordSize() const = 0;
 
   // Goes on with `scan` through `bytes`, which begin with the bytes it has
   // looked at: the same ends as WholeRecordsLength finds. By default the

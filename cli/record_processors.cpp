@@ -27,6 +27,10 @@ class FormatProcessor : public RecordProcessor {
     place.inputIndex = chunk.inputIndex;
     place.namedColumns = &namedColumns_;
     try {
+      if (chunk.longRecord != nullptr) {
+        AppendLongRecordError(place, *chunk.longRecord, format_, out);
+        return false;
+      }
       return AppendOutputRecords(chunk.records, place, format_, &note_, out);
     } catch (const UsageError& error) {
       // A header without a field --columns names: nothing of the input
@@ -34,6 +38,8 @@ class FormatProcessor : public RecordProcessor {
       ExitOnUsageError(error.what());
     }
   }
+
+  std::size_t MaxRecordSize() const override { return format_.maxRecordSize; }
 
   void AppendEmptyRun(std::string& out) const override {
     if (format_.header) AppendOutputHeader({}, format_, out);

@@ -310,7 +310,9 @@ TEST(CliMessages, NamesAreEscaped) {
                                       opening + directory.path() + "/" + n.shown +
                                       ":1: expected 4 "))
             << shown << "\n" << first;
-        if (f.format != "csv") EXPECT_EQ(Count(first, '\t'), 2u) << shown;
+        if (f.format != "csv") {
+          EXPECT_EQ(Count(first, '\t'), 2u) << shown;
+        }
       }
     }
   }
@@ -438,6 +440,62 @@ TEST(CliBatch, ALocaleSymbolThatIsTheFieldSeparatorIsNotUsed) {
   EXPECT_EQ(o.err,
             "distbearing-cli: note: the locale's decimal symbol ',' is not used (it is the field "
             "separator); numbers are read and written with '.'\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A record longer than --max-record-size fails with ERecordSize, read past
+// without being kept; the run goes on with the next record, on every path.
+TEST(CliBatch, ARecordLongerThanTheLimitFails) {
+  const std::string longField(1u << 20, '7');
+  std::string longLines;  // a MiB of lines
+  while (longLines.size() < (1u << 20)) longLines += "0,0,10,0\n";
+  const struct {
+    std::string format, input, out;
+  } cases[] = {
+      {"tsv", "0\t0\t10\t0\n" + longField + "\t0\t0\t0\r\n0\t0\t-10\t0\n",
+       "1113.17099692198 km\t90 deg\nerror\tERecordSize\tline 2: record longer than 1024 bytes\n"
+       "1113.17099692198 km\t270 deg\n"},
+      {"words", "0 0 10 0\n" + longField + "\n0 0 -10 0",
+       "1113.17099692198 km\t90 deg\nerror\tERecordSize\tline 2: record longer than 1024 bytes\n"
+       "1113.17099692198 km\t270 deg\n"},
+      // A quoted field a MiB long, line breaks and all, then the next record.
+      {"csv", "0,0,10,0\n\"" + longLines + "\",0,0,0\n0,0,-10,0\n",
+       "1113.17099692198 km,90 deg\nerror,ERecordSize,line 2: record longer than 1024 bytes\n"
+       "1113.17099692198 km,270 deg\n"},
+      // A stray quote: the rest of the input is the one record.
+      {"csv", "0,0,10,0\n0,\"0,10,0\n" + longLines,
+       "1113.17099692198 km,90 deg\nerror,ERecordSize,line 2: record longer than 1024 bytes: "
+       "unterminated quote starting at line 2\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      const Outcome o = RunCli(
+          {"--batch", "--jobs", jobs, "--format", c.format, "--max-record-size", "1K"}, c.input);
+      EXPECT_EQ(ExitCode(o.status), 1) << c.format << " jobs " << jobs;
+      EXPECT_EQ(o.out, c.out) << c.format << " jobs " << jobs;
+      EXPECT_EQ(o.err, "");
+    }
+  }
+  // Under the default limit of 64 MiB the same records are read.
+  const Outcome whole = RunCli({"--batch", "--format", "csv"}, cases[2].input);
+  EXPECT_EQ(ExitCode(whole.status), 1);
+  EXPECT_TRUE(whole.out.ends_with("\n1113.17099692198 km,270 deg\n"));
+}
+
+TEST(CliBatch, TheRecordLimitTakesASize) {
+  for (const char* size : {"0", "1T", "x", "-1", "1k", "99999999999999999999"}) {
+    const Outcome o = RunCli({"--batch", "--max-record-size", size});
+    EXPECT_EQ(ExitCode(o.status), 2) << size;
+    EXPECT_NE(o.err.find("--max-record-size takes a number of bytes"), std::string::npos) << o.err;
+  }
+  const Outcome single = RunCli({"--max-record-size=1M", "0", "0", "10", "0"});
+  EXPECT_EQ(ExitCode(single.status), 2);
+  EXPECT_NE(single.err.find("--max-record-size applies to --batch only"), std::string::npos);
+  EXPECT_EQ(RunCli({"--batch", "--max-record-size", "8"}, "0\t0\t10\t0\n0\t0\t-10\t00\n").out,
+            "1113.17099692198 km\t90 deg\nerror\tERecordSize\tline 2: record longer than 8 bytes\n");
 }
 
 }  // namespace

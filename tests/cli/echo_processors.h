@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@ class LineEcho : public RecordProcessor {
   }
 
   void AppendEmptyRun(std::string&) const override {}
+  std::size_t MaxRecordSize() const override { return SIZE_MAX; }
 
   // The longest chunk handed to Append so far.
   std::size_t LongestChunk() const { return longest_.load(); }

@@ -26,9 +26,9 @@ std::vector<std::string> ChunksOf(const std::string& input, const RecordProcesso
   const auto readAll = [&](int fd) {
     LineChunkReader reader(fd, "", processor);
     ByteBuffer bytes;
-    for (std::size_t length; (length = reader.Next(bytes)) > 0;)
+    for (std::size_t length; (length = reader.Next(bytes).length) > 0;)
       chunks.emplace_back(bytes.data(), length);
-    EXPECT_EQ(reader.Next(bytes), 0u);
+    EXPECT_TRUE(reader.Next(bytes).AtEnd());
   };
   if (piece == 0) {
     const int fd = FileHolding(input);
@@ -184,6 +184,46 @@ TEST(LineChunkReader, CsvChunksEndWhereRecordsEnd) {
       joined += chunks[i];
     }
     EXPECT_TRUE(joined == input);
+  }
+}
+
+}  // namespace
+}  // namespace distbearing::cli
+
+namespace distbearing::cli {
+namespace {
+
+// The record-end search of csv, fed a byte at a time and in two pieces cut
+// anywhere, finds the same ends as a reading of the whole: quotes doubled
+// or closing at a piece's edge, comments, blanks before them, CRLF.
+TEST(FindCsvRecordEnds, GoesOnWhereItStopped) {
+  const std::string inputs[] = {
+      "a,b\n\"x\"\"\n\",y\n#c\"\n  # d \"\n\t\"q\"\r\nlast",
+      "\"\"\"\"\n\"\",\"\"\n a,\"b\n",
+      "x\"y,\"z\n\"\n\"open",
+      "#\n\n \"\n\"\n",
+  };
+  for (const char separator : {',', '\t'}) {
+    RecordFormat format;
+    format.format = Format::kCsv;
+    format.fieldSeparator = separator;
+    const std::unique_ptr<RecordProcessor> processor = MakeRecordProcessor(format);
+    for (const std::string& input : inputs) {
+      for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        RecordScan scan;
+        processor->FindRecordEnds(std::string_view(input).substr(0, cut), scan);
+        EXPECT_EQ(scan.whole, processor->WholeRecordsLength(input.substr(0, cut), false))
+            << input << " cut at " << cut;
+        processor->FindRecordEnds(input, scan);
+        EXPECT_EQ(scan.whole, processor->WholeRecordsLength(input, false)) << input << " " << cut;
+      }
+      RecordScan bytewise;
+      for (std::size_t i = 1; i <= input.size(); ++i) {
+        processor->FindRecordEnds(std::string_view(input).substr(0, i), bytewise);
+        EXPECT_EQ(bytewise.whole, processor->WholeRecordsLength(input.substr(0, i), false))
+            << input << " at " << i;
+      }
+    }
   }
 }
 
