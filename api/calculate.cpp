@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "api/error_status.h"
+#include "api/public.h"
 #include "calculator/calculate.h"
 #include "calculator/float_to_text.h"
 #include "math/float_environment.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "api/error_status.h"
 
+#include "api/public.h"
 #include "calculator/convert_error.h"
 
 namespace distbearing::api {

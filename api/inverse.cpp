@@ -4,15 +4,13 @@
 #include <limits>
 
 #include "api/error_status.h"
+#include "api/public.h"
 #include "geodesy/great_ellipse.h"
 #include "math/float_environment.h"
 #include "math/lanes.h"
 
 namespace distbearing::api {
 namespace {
-
-using math::kLaneCount;
-using math::Lanes;
 
 constexpr double kNoResult = std::numeric_limits<double>::quiet_NaN();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <string_view>
 
-#include "api/error_status.h"
+#include "api/public.h"
 
 namespace {
 

@@ -82,7 +82,7 @@ DefaultFloatEnvironment::~DefaultFloatEnvironment() {
 
 // Elsewhere the environment's registers are cheap to save and restore as a
 // whole.
-DefaultFloatEnvironment::DefaultFloatEnvironment() : replaced_(true) {
+DefaultFloatEnvironment::DefaultFloatEnvironment() {
   std::fegetenv(&saved_);
   std::fesetenv(FE_DFL_ENV);
 }

@@ -22,11 +22,12 @@ class DefaultFloatEnvironment {
   DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
 
  private:
-  // Whether the caller's control modes were not the default ones, so that
-  // the whole environment was saved in saved_ and replaced.
-  bool replaced_ = false;
+  // The caller's whole environment, when it was replaced.
   std::fenv_t saved_;
 #if defined(__x86_64__)
+  // Whether the caller's control modes were not the default ones, so that
+  // the whole environment was saved and replaced.
+  bool replaced_ = false;
   // The caller's SSE control and status register and x87 exception flags,
   // when its modes were the default ones.
   std::uint32_t mxcsr_ = 0;
