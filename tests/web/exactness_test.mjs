@@ -142,6 +142,15 @@ test('the default pair, an invalid text and the comma', () => {
   assert.equal(module.calculate(...kDefaults, ',').errorClass, 'EConvertError');
 });
 
+test("the report's text adds the full stop where the window's report does", () => {
+  assert.equal(module.errorReport("'abc' is not a valid floating point value"),
+    "'abc' is not a valid floating point value.");
+  assert.equal(module.errorReport('Floating point overflow'), 'Floating point overflow.');
+  for (const message of ['ends with -', 'done.', '']) assert.equal(module.errorReport(message), message);
+  assert.equal(module.errorReport("'\u00e9\0' is"), "'\u00e9\0' is.");
+  assert.throws(() => module.errorReport(undefined), TypeError);
+});
+
 test("the calculator tests' texts read as the native driver reads them", () => {
   const literals = ['calculate_test.cpp', 'text_to_float_test.cpp', 'float_to_text_test.cpp']
     .flatMap((name) => stringLiterals(join(sourceDir, 'tests', 'calculator', name)));
@@ -176,6 +185,14 @@ test("arguments that are not texts are the caller's fault", () => {
   assert.throws(() => module.calculate(140.3765, '-25.3', '151.3456', '-28.432', '.'), TypeError);
   assert.throws(() => module.calculate(...kDefaults, ''), RangeError);
   assert.throws(() => module.calculate(...kDefaults, '..'), RangeError);
+  // Symbols that would make a text read two ways, as the driver refuses them.
+  for (const symbol of ['5', ' ', '-', '+', 'e', 'E', '#', '"', '\t']) {
+    assert.throws(() => module.calculate(...kDefaults, symbol), RangeError, symbol);
+    assert.notEqual(module.decimalSymbolAmbiguity(symbol), '', symbol);
+    const run = spawnSync(cliPath, ['--batch', '--decimal-separator', symbol], { input: '' });
+    assert.equal(run.status, 2, `the driver takes ${JSON.stringify(symbol)}`);
+  }
+  for (const symbol of ['.', ',', '\u066b']) assert.equal(module.decimalSymbolAmbiguity(symbol), '');
   assert.deepEqual(module.calculate(...kDefaults), module.calculate(...kDefaults, '.'));
   assert.equal(module.calculate('1\u066b5', '0', '0', '0', '\u066b').distance, '166\u066b975649538302 km');
 });
