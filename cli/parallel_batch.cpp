@@ -58,6 +58,18 @@ struct alignas(64) Slot {
   bool succeeded = true;
 };
 
+// Where the records of a regular file read from `position` start: after
+// its byte-order mark, when it has one (a LineChunkReader drops that of the
+// inputs it reads). -1 for a position of -1.
+off_t AfterByteOrderMark(int fd, off_t position) {
+  if (position < 0) return position;
+  char start[kByteOrderMark.size()];
+  const ssize_t got = pread(fd, start, sizeof start, position);
+  const bool marked = got == static_cast<ssize_t>(sizeof start) &&
+                      std::string_view(start, sizeof start) == kByteOrderMark;
+  return marked ? position + static_cast<off_t>(sizeof start) : position;
+}
+
 // A chunk's number as its signals hold it.
 std::uint32_t Mark(std::uint64_t n) { return static_cast<std::uint32_t>(n); }
 
@@ -94,7 +106,8 @@ class Pipeline {
       // A regular file of size 0 may still give bytes to read (as those of
       // /proc do), and one that cannot be mapped can still be read.
       if (processor_.EveryLfEndsRecord() && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-          (position = lseek(fd, 0, SEEK_CUR)) >= 0 && status.st_size > position &&
+          (position = AfterByteOrderMark(fd, lseek(fd, 0, SEEK_CUR))) >= 0 &&
+          status.st_size > position &&
           (file = MappedFile::Map(fd, inputs_[i].name, static_cast<std::uint64_t>(position),
                                   static_cast<std::uint64_t>(status.st_size - position),
                                   chunkSize_))) {
@@ -151,9 +164,6 @@ class Pipeline {
         records = range.records;
         lineFeedsBefore += range.lineFeedsBefore;
         startsInput = range.startsFile;
-        // A LineChunkReader drops the byte-order mark of the inputs it reads.
-        if (startsInput && records.starts_with(kByteOrderMark))
-          records.remove_prefix(kByteOrderMark.size());
       }
       const std::uint64_t firstLineNumber = lineFeedsBefore + 1;
 

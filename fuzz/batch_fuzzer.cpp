@@ -241,32 +241,41 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
   const bool csv = format.format == cli::Format::kCsv;
   std::vector<Expected> expected;
   bool allSucceeded = true;
+  // The output header: the input header's fields under --keep-input, then
+  // the result names.
+  const auto pushHeader = [&](const std::vector<std::string>& fields) {
+    Expected header{false, {}, {}, false};
+    if (format.keepInput) header.fields = fields;
+    header.fields.insert(header.fields.end(), {"distance_km", "bearing_deg"});
+    if (!csv) {
+      // Unquoted, a header may read back as a comment ("# lon lat"): its
+      // bytes are its fields with TABs between.
+      header.copy = true;
+      for (const std::string& field : header.fields) header.bytes += field + "\t";
+      header.bytes.back() = '\n';
+    }
+    expected.push_back(header);
+  };
+  // The header comes from the first input that holds a record; with none
+  // anywhere, the result names stand alone.
+  bool headerGiven = false;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const std::vector<fuzz::ReferenceRecord> records = fuzz::ReadReferenceRecords(
         inputs[i].bytes, ReferenceOf(format.format), format.fieldSeparator);
     for (std::size_t r = 0; r < records.size(); ++r) {
       if (format.header && r == 0) {
-        if (i > 0) continue;
-        Expected header{false, {}, {}, false};
-        std::vector<std::string> fields = records[0].fields;
-        if (records[0].csvComment)
-          fields = fuzz::ReadReferenceCsvFields(records[0].bytes, format.fieldSeparator);
-        if (format.keepInput) header.fields = fields;
-        header.fields.insert(header.fields.end(), {"distance_km", "bearing_deg"});
-        if (!csv) {
-          // Unquoted, a header may read back as a comment ("# lon lat"):
-          // its bytes are its fields with TABs between.
-          header.copy = true;
-          for (const std::string& field : header.fields) header.bytes += field + "\t";
-          header.bytes.back() = '\n';
-        }
-        expected.push_back(header);
+        if (headerGiven) continue;
+        headerGiven = true;
+        pushHeader(records[0].csvComment
+                       ? fuzz::ReadReferenceCsvFields(records[0].bytes, format.fieldSeparator)
+                       : records[0].fields);
         continue;
       }
       expected.push_back(ExpectedFor(records[r], format, inputs[i].name));
       allSucceeded &= !expected.back().failed;
     }
   }
+  if (format.header && !headerGiven) pushHeader({});
 
   fuzz::Check(run.output.empty() || run.output.ends_with('\n'), "output does not end with LF",
               run.output);

@@ -39,13 +39,13 @@ FormScroller::FormScroller(QWidget* form) : QObject(form), form_(form) {
           [this](QWidget*, QWidget* now) { ScrollIntoView(now); });
 }
 
-QRect FormScroller::Extent() const {
+QSize FormScroller::Extent() const {
   int right = 0, bottom = 0;
   for (const Control& c : controls_) {
     right = std::max(right, c.position.x() + c.widget->width());
     bottom = std::max(bottom, c.position.y() + c.widget->height());
   }
-  return {0, 0, right + kMargin, bottom + kMargin};
+  return {right + kMargin, bottom + kMargin};
 }
 
 QRect FormScroller::Viewport() const {
@@ -58,7 +58,7 @@ QRect FormScroller::Viewport() const {
 }
 
 void FormScroller::Layout() {
-  const QSize extent = Extent().size();
+  const QSize extent = Extent();
   const QSize size = form_->size();
   const bool hadBars = horizontal_ != nullptr;
   if (!hadBars && extent.width() <= size.width() && extent.height() <= size.height()) return;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 
 class QScrollBar;
@@ -32,8 +33,9 @@ class FormScroller : public QObject {
     QPoint position;  // at no scrolling
   };
 
-  // The area the controls take, with a margin after the last.
-  QRect Extent() const;
+  // The size the controls take from the form's corner, with a margin after
+  // the last.
+  QSize Extent() const;
   // The part of the client area the controls show in: all of it but the
   // bars.
   QRect Viewport() const;

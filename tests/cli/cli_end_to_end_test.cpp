@@ -464,6 +464,19 @@ TEST(CliBatch, AByteOrderMarkAtAnInputsStartIsSkipped) {
                      "1113.17099692198,270\n")
         << jobs;
   }
+  // A file of a mark alone holds no record: the header is the next input's.
+  const NamedFile onlyMark(mark), tsv("id\tlon\tlat\tlon2\tlat2\n7\t0\t0\t10\t0\n");
+  for (const char* jobs : {"1", "3"}) {
+    EXPECT_EQ(RunCli({"--batch", "--jobs", jobs, "--header", "--keep-input", "--columns", "2,3,4,5",
+                      onlyMark.name(), tsv.name()})
+                  .out,
+              "id\tlon\tlat\tlon2\tlat2\tdistance_km\tbearing_deg\n"
+              "7\t0\t0\t10\t0\t1113.17099692198\t90\n")
+        << jobs;
+    EXPECT_EQ(RunCli({"--batch", "--jobs", jobs, "--header", onlyMark.name()}).out,
+              "distance_km\tbearing_deg\n")
+        << jobs;
+  }
 }
 
 TEST(CliBatch, AnInputThatCannotBeOpenedEndsTheRunBeforeAnyOutput) {
