@@ -113,8 +113,14 @@ function randomText(g, separator) {
 
 // Pairs a few millimetres to metres apart, and a remote longitude a tiny
 // step east of home: distances near the smallest the computation resolves
-// and bearings down to 1e-30 degrees, written in the scientific form.
+// and bearings down to 1e-30 degrees, written in the scientific form; and
+// from longitude 0 a step east down to 1e-320 degrees, whose bearing is
+// as small, down among the subnormal doubles.
 function nearbyRecord(g, separator) {
+  if (g.next() < 0.3) {
+    const step = String(1 + g.int(9)) + 'e-' + (11 + g.int(310));
+    return ['0', g.digits(1 + g.int(1)), step, g.digits(1 + g.int(1)) + separator + g.digits(g.int(4))];
+  }
   const degrees = String(g.int(180));
   const step = separator + '0'.repeat(3 + g.int(28)) + (1 + g.int(9));
   return [degrees, g.digits(1 + g.int(1)), degrees + step, g.pick(['-', '']) + g.digits(1 + g.int(1)) + separator + g.digits(g.int(6))];

@@ -10,8 +10,9 @@ Checks the default texts and the focus on Calculate, Enter giving the
 default pair's results (the time from the start of loading to the first
 results is printed), the error box for a bad text with the results kept,
 the tab order, a click on the distance, a phone's width, a comma language,
-a reload without the server through the service worker, the page opened
-from a file, and the bytes the page loads (gzipped, at most 120,000).
+the page installable and reloaded without the server through the service
+worker, the page opened from a file, and the bytes the page loads
+(gzipped, at most 120,000).
 Saves the page after Enter as PNG (default: docs/web.png). Needs chromium,
 chromium-driver and python3-selenium; every wait polls up to a deadline,
 so a busy machine only makes it slower.
@@ -282,10 +283,14 @@ class Offline(PageTestCase):
         stop_browser(self.driver)
         self.server.stop()
 
-    def test_reloads_without_the_server(self):
+    def test_installs_and_reloads_without_the_server(self):
         self.driver.get(self.server.url)
         self.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[0]())")
+        # Chromium finds nothing that keeps the page from being installed.
+        self.assertEqual(self.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
+        self.assertEqual(
+            self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
         self.server.stop()
         self.assertFalse(self.driver.execute_async_script(
             "fetch('never-cached').then(() => arguments[0](true), () => arguments[0](false))"))
