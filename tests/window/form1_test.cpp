@@ -475,23 +475,24 @@ class Form1Test : public QObject {
     QCOMPARE(form->Label1->text(), kDefaultDistance);
   }
 
-  // A megabyte of text is held whole by the edit box; its report comes up
-  // with a shortened face that keeps both ends, the whole text in details,
-  // which open and paint without stalling on the one enormous word.
-  void megabyteTextReported() {
+  // A megabyte of text is cut to the most an edit box holds; its report
+  // comes up with a shortened face that keeps both ends, the whole text in
+  // details, which open and paint without stalling on the one long word.
+  void megabyteTextCutAndReported() {
     const QString huge(1 << 20, QLatin1Char('7'));
     form->Edit1->clear();
     form->Edit1->insert(huge + QLatin1Char('x'));
-    QCOMPARE(form->Edit1->text().size(), huge.size() + 1);
+    const QString kept(distbearing::window::kMaxTextLength, QLatin1Char('7'));
+    QCOMPARE(form->Edit1->text(), kept);
 
     const Report shown =
         CaptureReport([this] { QTest::mouseClick(form->Label1, Qt::LeftButton, {}, {1, 5}); }, Details::kOpened);
     QVERIFY(shown.shown);
-    const QString whole = QLatin1Char('\'') + huge + QStringLiteral("x' is not a valid floating point value.");
+    const QString whole = QLatin1Char('\'') + kept + QStringLiteral("' is not a valid floating point value.");
     QCOMPARE(shown.detailedText, whole);
     QVERIFY(shown.text.size() < 200);
     QVERIFY(shown.text.startsWith(QStringLiteral("'7777")));
-    QVERIFY(shown.text.endsWith(QStringLiteral("x' is not a valid floating point value.")));
+    QVERIFY(shown.text.endsWith(QStringLiteral("7' is not a valid floating point value.")));
     QCOMPARE(form->Label1->text(), QString());
   }
 
