@@ -38,7 +38,7 @@
       const script = document.createElement('script');
       script.src = src;
       script.onload = resolve;
-      script.onerror = () => reject(new Error('The page cannot load ' + src));
+      script.onerror = () => reject(new Error('The page cannot load ' + src + '.'));
       document.head.append(script);
     });
   }
@@ -48,7 +48,7 @@
     } catch (streamingFailed) {
       // A server that does not send the WebAssembly type: compile the bytes.
       const response = await fetch('distbearing.wasm');
-      if (!response.ok) throw new Error('The page cannot load distbearing.wasm');
+      if (!response.ok) throw new Error('The page cannot load distbearing.wasm.');
       return WebAssembly.compile(await response.arrayBuffer());
     }
   }
@@ -80,6 +80,7 @@
   const errorBox = $('ErrorBox');
   let focusBeforeReport = null;
   function report(text) {
+    if (errorBox.open) return;
     focusBeforeReport = document.activeElement;
     $('ErrorText').textContent = text;
     errorBox.showModal();
@@ -92,7 +93,13 @@
   // error report with the results left as they were.
   let calculated = false;
   async function label1Click() {
-    const m = await module;
+    let m;
+    try {
+      m = await module;
+    } catch (error) {
+      report(error.message);  // the module did not load
+      return;
+    }
     const outcome = m.calculate(...edits.map((edit) => edit.value), decimalSymbol(m));
     if ('errorClass' in outcome) {
       report(m.errorReport(outcome.message));
@@ -110,8 +117,8 @@
     label1Click();
   });
   $('Label1').addEventListener('click', label1Click);
-  // A module that does not load is reported like an error.
-  module.catch((error) => report(String(error.message || error)));
+  // A module that does not load is reported like an error, at once.
+  module.catch((error) => report(error.message));
 
   // Offline: the service worker keeps the page and the module (not from a
   // file, where browsers allow none).

@@ -11,8 +11,9 @@ default pair's results (the time from the start of loading to the first
 results is printed), the error box for a bad text with the results kept,
 the tab order, a click on the distance, a phone's width, a comma language,
 the page installable and reloaded without the server through the service
-worker, the page opened from a file, and the bytes the page loads
-(gzipped, at most 120,000).
+worker, the page opened from a file, a folder without the WebAssembly
+(reported, the page still usable), and the bytes the page loads (gzipped,
+at most 120,000).
 Saves the page after Enter as PNG (default: docs/web.png). Needs chromium,
 chromium-driver and python3-selenium; every wait polls up to a deadline,
 so a busy machine only makes it slower.
@@ -22,6 +23,7 @@ import argparse
 import gzip
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -299,6 +301,29 @@ class Offline(PageTestCase):
         self.assertEqual(self.focused(), "Button1")
         self.press(Keys.ENTER)
         self.wait_for_results(DEFAULT_RESULTS)
+
+
+class WithoutTheModule(PageTestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="distbearing-page-")
+        shutil.copytree(ARGS.page, self.folder.name, dirs_exist_ok=True,
+                        ignore=shutil.ignore_patterns("distbearing.wasm", "service-worker.js"))
+        self.server = Server(self.folder.name)
+        self.driver = start_browser()
+
+    def tearDown(self):
+        stop_browser(self.driver)
+        self.server.stop()
+        self.folder.cleanup()
+
+    def test_says_so_and_stays_usable(self):
+        self.driver.get(self.server.url)
+        self.assertEqual(self.error_report(), "The page cannot load distbearing.wasm.")
+        self.press(Keys.ENTER)  # OK
+        self.wait(lambda: self.element("ErrorBox").get_attribute("open") is None, "box still open")
+        self.press(Keys.ENTER)  # Calculate
+        self.assertEqual(self.error_report(), "The page cannot load distbearing.wasm.")
+        self.assertEqual(self.results(), ("", ""))
 
 
 class FromAFile(PageTestCase):
