@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ inline std::string ReadAll(int fd) {
 // Starts the driver with `args`, its standard input, output and error on the
 // given descriptors, in the C locale unless `locale` says otherwise, with
 // SIGPIPE at its default unless `inheritPipeSignal` leaves it as this
-// process has it, and with `environment` (NAME=VALUE) besides. Returns the
-// child's id.
+// process has it, and with `environment` (NAME=VALUE) besides, and this
+// process's sanitizer options, so that a sanitizer build's driver reads the
+// same suppressions as its tests. Returns the child's id.
 inline pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
                    const std::string& locale = "C", bool inheritPipeSignal = false,
                    std::vector<std::string> environment = {}) {
@@ -53,6 +55,9 @@ inline pid_t Start(const std::vector<std::string>& args, int in, int out, int er
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   environment.push_back("LC_ALL=" + locale);
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> envp;
   for (std::string& setting : environment) envp.push_back(setting.data());
   envp.push_back(nullptr);
