@@ -14,7 +14,8 @@ the page installable and reloaded without the server through the service
 worker, the page opened from a file, a folder without the WebAssembly
 (reported, the page still usable), and the bytes the page loads (gzipped,
 at most 120,000).
-Saves the page after Enter as PNG (default: docs/web.png). Needs chromium,
+Saves the page after Enter as PNG (default: docs/web.png), and beside
+PAGE_DIR the error box (page-error.png) and a phone's view (page-phone.png). Needs chromium,
 chromium-driver and python3-selenium; every wait polls up to a deadline,
 so a busy machine only makes it slower.
 """
@@ -176,7 +177,7 @@ class InTheBrowser(PageTestCase):
         self.press(Keys.ENTER)  # in the box
         self.assertEqual(self.error_report(), "'abc' is not a valid floating point value.")
         self.assertEqual(self.focused(), "ErrorOk")
-        self.driver.save_screenshot(os.path.join(ARGS.page, "page-error.png"))
+        self.driver.save_screenshot(beside_page("page-error.png"))
         self.assertEqual(self.results(), DEFAULT_RESULTS)
         self.press(Keys.ENTER)  # OK
         self.wait(lambda: self.element("ErrorBox").get_attribute("open") is None, "box still open")
@@ -239,7 +240,7 @@ class InTheBrowser(PageTestCase):
         for id_ in ("Label1", "Label2"):
             rect = self.element(id_).rect
             self.assertLessEqual(rect["x"] + rect["width"], width, id_)
-        self.driver.save_screenshot(os.path.join(ARGS.page, "page-phone.png"))
+        self.driver.save_screenshot(beside_page("page-phone.png"))
 
     def test_loads_at_most_the_size_limit(self):
         self.press(Keys.ENTER)
@@ -349,6 +350,11 @@ class FromAFile(PageTestCase):
         files = {"index.html", *(os.path.basename(urllib.parse.urlparse(u).path) for u in loaded)}
         self.assertIn("distbearing-inline.js", files)
         self.assertLessEqual(report_size("from a file", files), PAGE_BYTES_LIMIT)
+
+
+def beside_page(name):
+    """A path next to the page's folder, for screenshots that are not part of it."""
+    return os.path.join(os.path.dirname(os.path.abspath(ARGS.page)), name)
 
 
 def read(directory, name):
