@@ -23,7 +23,6 @@
 #include "calculator/float_to_text.h"
 #include "calculator/position.h"
 #include "calculator/text_to_float.h"
-#include "cli/available_cores.h"
 #include "cli/batch.h"
 #include "cli/escaped_text.h"
 #include "cli/help_text.h"
@@ -36,6 +35,7 @@
 #include "cli/usage_failure.h"
 #include "cli/version.h"
 #include "cli/whole_line_exit.h"
+#include "cores/available_cores.h"
 #include "geodesy/float_error.h"
 
 namespace {
@@ -191,7 +191,8 @@ int RunBatch(const cli::Options& options, const std::string& separator) {
   const std::unique_ptr<cli::RecordProcessor> processor = cli::MakeRecordProcessor(
       std::move(format), LocaleNoteSymbol(options, separator), localeFieldSeparator);
   const bool allSucceeded =
-      cli::RunBatch(inputs, STDOUT_FILENO, *processor, options.jobs.value_or(cli::AvailableCores()));
+      cli::RunBatch(inputs, STDOUT_FILENO, *processor,
+                    options.jobs.value_or(cores::AvailableCores()));
   return allSucceeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

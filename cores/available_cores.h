@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace distbearing::cli {
+namespace distbearing::cores {
 
 // The number of cores this process may run on, at least 1: the CPUs of its
 // affinity mask, and no more than its control group's CPU quota allows
@@ -29,4 +29,4 @@ struct CpuGroup {
 // mounted (a hybrid system), else v2's. None when neither is mounted.
 std::optional<CpuGroup> FindCpuGroup(std::string_view mountinfo, std::string_view cgroups);
 
-}  // namespace distbearing::cli
+}  // namespace distbearing::cores

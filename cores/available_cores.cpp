@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/available_cores.h"
+#include "cores/available_cores.h"
 
 #include <sched.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace distbearing::cli {
+namespace distbearing::cores {
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -127,4 +127,4 @@ unsigned AvailableCores() {
   return cores;
 }
 
-}  // namespace distbearing::cli
+}  // namespace distbearing::cores

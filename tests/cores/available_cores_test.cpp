@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/available_cores.h"
+#include "cores/available_cores.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
 #include <thread>
 
-namespace distbearing::cli {
+namespace distbearing::cores {
 namespace {
 
 TEST(QuotaCores, RoundsUpAndKnowsNoQuota) {
@@ -78,4 +78,4 @@ TEST(AvailableCores, FollowsTheAffinityMask) {
 }
 
 }  // namespace
-}  // namespace distbearing::cli
+}  // namespace distbearing::cores
