@@ -26,9 +26,9 @@ inline constexpr std::size_t kMinPairsPerThread = 8192;
 // less than kMinPairsPerThread pairs, at least 1.
 unsigned ThreadsFor(std::size_t n, unsigned jobs);
 
-// distbearing_inverse_n on pairs [0, n), cut into ThreadsFor(n, jobs)
-// contiguous shares, each computed by a thread of its own (the calling
-// thread takes the first). Needs no Python state: call it without the GIL.
+// distbearing_inverse_n on pairs [0, n), in blocks that ThreadsFor(n, jobs)
+// threads (the calling thread among them) take in turn. Needs no Python
+// state: call it without the GIL.
 void SpreadInverse(std::size_t n, const PairColumns& columns, unsigned jobs);
 
 }  // namespace distbearing::python

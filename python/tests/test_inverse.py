@@ -136,9 +136,9 @@ def test_keywords_only_after_the_coordinates():
         distbearing.inverse(*DEFAULT, 2)
 
 
-# Sizes around the shares the threads get (8192 pairs at least each, cut at
-# groups of four) and the library's groups of four pairs.
-@pytest.mark.parametrize("n", [1, 3, 4, 5, 8191, 8192, 16385, 3 * 8192 + 7, 100_003])
+# Sizes around the blocks the threads take (4096 pairs), the pairs a thread
+# needs (8192) and the library's groups of four pairs.
+@pytest.mark.parametrize("n", [1, 3, 4, 5, 4097, 8191, 8192, 16385, 3 * 8192 + 7, 100_003])
 def test_any_number_of_threads_gives_the_same_bits(n):
     columns = pairs(n, seed=n)
     one = distbearing.inverse(*columns, jobs=1)
