@@ -54,19 +54,23 @@ The Calculate command: the two label texts the window shows.
 
 The four coordinate texts (str, or bytes) are read by the window's number
 rule with the decimal separator (one character; None: the user's locale's
-decimal symbol, from LC_ALL, LC_NUMERIC or LANG, "." when it gives none),
-in order, and the results written with up to 15 significant digits:
+decimal symbol, from LC_ALL, LC_NUMERIC or LANG, "." when it gives none or
+one that is refused), in order, and the results written with up to 15
+significant digits:
 ("1143.36112527079 km", "110.076492066559 deg"). The first text that fails
 raises EConvertError ("'abc' is not a valid floating point value") or
 EOverflow; a fault of the computation raises EInvalidOp, EZeroDivide or
-EOverflow. .index is None.)";
+EOverflow. .index is None. A separator that would make texts read two ways
+(a digit, a space, a sign, E or e, "#", a double quote, a control
+character) raises ValueError.)";
 
 constexpr const char* kToDoubleDoc = R"(to_double(texts, *, decimal_separator=".")
 
 Coordinate texts to float64 by the window's number rule.
 
 `texts` is a text (str or bytes) or an array-like of texts of any shape (a
-list, a numpy array, a pandas Series); returns a float64 scalar or an array
+list, a numpy array, a pandas Series), read with the decimal separator as
+calculate takes it; returns a float64 scalar or an array
 of the same shape holding exactly the doubles distbearing-cli computes
 with. A text is: optional spaces, an optional sign, digits with an optional
 decimal separator, an optional exponent (E or e, an optional sign, digits),

@@ -46,18 +46,6 @@ std::string_view Text(py::handle text, const char* name) {
   return bytes;
 }
 
-// Why `symbol` cannot be the decimal separator, as the driver refuses it:
-// a character the text rule gives a meaning of its own. Empty when it can.
-std::string_view AmbiguityOf(std::string_view symbol) {
-  const auto byte = static_cast<unsigned char>(symbol[0]);
-  if (symbol.size() == 1 && byte >= '0' && byte <= '9') return "a digit belongs to numbers";
-  if (symbol == " ") return "spaces may stand around numbers";
-  if (symbol == "+" || symbol == "-") return "a sign belongs to numbers";
-  if (symbol == "E" || symbol == "e") return "an exponent is written with E or e";
-  if (byte < 0x20 || byte == 0x7f) return "a control character";
-  return {};
-}
-
 // The decimal separator given: one character; None for the user's locale's
 // decimal symbol.
 std::string Separator(py::handle separator) {
@@ -65,10 +53,8 @@ std::string Separator(py::handle separator) {
   if (!PyUnicode_Check(separator.ptr()) || PyUnicode_GetLength(separator.ptr()) != 1)
     throw py::value_error("decimal_separator must be one character or None");
   const std::string symbol(Text(separator, "decimal_separator"));
-  const std::string_view why = AmbiguityOf(symbol);
-  if (!why.empty()) {
-    throw py::value_error("decimal_separator cannot be '" + symbol + "': " + std::string(why));
-  }
+  const std::string why = calculator::DecimalSymbolAmbiguity(symbol);
+  if (!why.empty()) throw py::value_error("decimal_separator cannot be '" + symbol + "': " + why);
   return symbol;
 }
 

@@ -83,7 +83,8 @@ def test_calculate_takes_the_locale_separator_by_default(monkeypatch, locale, se
 @pytest.mark.parametrize("separator, error", [
     ("", ValueError), ("..", ValueError), ("1", ValueError), (" ", ValueError),
     ("+", ValueError), ("-", ValueError), ("e", ValueError), ("E", ValueError),
-    ("\t", ValueError), (b".", ValueError), (46, ValueError),
+    ("#", ValueError), ('"', ValueError), ("\t", ValueError), (b".", ValueError),
+    (46, ValueError),
 ])
 def test_bad_separators_are_refused(separator, error):
     with pytest.raises(error):
