@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <csignal>
 #include <random>
 #include <string>
@@ -496,6 +498,44 @@ TEST(CliBatch, TheRecordLimitTakesASize) {
   EXPECT_NE(single.err.find("--max-record-size applies to --batch only"), std::string::npos);
   EXPECT_EQ(RunCli({"--batch", "--max-record-size", "8"}, "0\t0\t10\t0\n0\t0\t-10\t00\n").out,
             "1113.17099692198 km\t90 deg\nerror\tERecordSize\tline 2: record longer than 8 bytes\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Out of memory (here under a limit of the address space) is one message
+// and exit status 2, not an abort.
+TEST(CliBatch, OutOfMemoryIsOneMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+#endif
+  if (std::size(kCliCommand) > 1) GTEST_SKIP() << "the emulator needs more address space";
+  const std::string input = "0,0,10,0\n\"" + std::string(96u << 20, 'x');
+  const int in = FileWith(input), out = FileWith(""), err = FileWith("");
+  std::vector<std::string> args = {"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"",
+                                   kCliCommand[std::size(kCliCommand) - 1]};
+  for (const char* arg : {"--batch", "--jobs", "1", "--format", "csv", "--max-record-size", "1G"})
+    args.emplace_back(arg);
+  std::vector<char*> argv = {const_cast<char*>("/bin/sh")};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&files, err, STDERR_FILENO);
+  char locale[] = "LC_ALL=C";
+  char* envp[] = {locale, nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp), 0);
+  posix_spawn_file_actions_destroy(&files);
+  EXPECT_EQ(ExitCode(Wait(pid)), 2);
+  EXPECT_EQ(ReadAll(err), "distbearing-cli: out of memory\n");
+  EXPECT_EQ(ReadAll(out), "1113.17099692198 km,90 deg\n");
+  close(in);
+  close(out);
+  close(err);
 }
 
 }  // namespace
