@@ -24,12 +24,6 @@
     return m.decimalSymbolAmbiguity(symbol) === '' ? symbol : '.';
   }
 
-  // The default texts are written with "."; they are shown with the
-  // language's symbol, so that the first calculation reads them.
-  const startSymbol = languageSymbol();
-  const localized = (edit) => edit.defaultValue.replaceAll('.', startSymbol);
-  for (const edit of edits) edit.value = localized(edit);
-
   // The module. From a file (file://) a browser fetches nothing but
   // scripts: there the module comes with its WebAssembly inside the script.
   // Elsewhere the WebAssembly is compiled while it downloads.
@@ -68,12 +62,21 @@
       },
     });
   }
+  // Loading starts first; the language's number format takes a moment to
+  // make the first time.
   const module = load();
-  // A symbol the module refuses: the untouched default texts go back to ".".
+
+  // The default texts are written with "."; they are shown with the
+  // language's symbol, so that the first calculation reads them.
+  const startSymbol = languageSymbol();
+  const localized = (edit) => edit.defaultValue.replaceAll('.', startSymbol);
+  for (const edit of edits) edit.value = localized(edit);
+  // A symbol the module refuses: the untouched default texts go back to
+  // "." (a module that does not load is reported below).
   module.then((m) => {
     if (decimalSymbol(m) === startSymbol) return;
     for (const edit of edits) if (edit.value === localized(edit)) edit.value = edit.defaultValue;
-  });
+  }, () => {});
 
   // The error report: the message with its full stop in a modal box; the
   // focus goes back where it was when the box is closed.
@@ -120,9 +123,14 @@
   // A module that does not load is reported like an error, at once.
   module.catch((error) => report(error.message));
 
-  // Offline: the service worker keeps the page and the module (not from a
-  // file, where browsers allow none).
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // Installable and offline: the manifest, and the service worker that
+  // keeps the page and the module (not from a file, where browsers read no
+  // manifest and run no worker).
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 })();

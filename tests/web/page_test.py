@@ -7,8 +7,8 @@ from a file).
     tests/web/page_test.py PAGE_DIR NATIVE_CLI [--screenshot PNG]
 
 Checks the default texts and the focus on Calculate, Enter giving the
-default pair's results (the time from the start of loading to the first
-results is printed), the error box for a bad text with the results kept,
+default pair's results (and prints the time from the start of loading to
+the first results, Calculate pressed at the load event), the error box for a bad text with the results kept,
 the tab order, a click on the distance, a phone's width, a comma language,
 the page installable and reloaded without the server through the service
 worker, the page opened from a file, a folder without the WebAssembly
@@ -91,6 +91,7 @@ def start_browser(lang="en-US"):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
     options.add_experimental_option("prefs", {"intl.accept_languages": lang})
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.profile = profile
     driver.set_script_timeout(DEADLINE_SECONDS)
@@ -131,6 +132,12 @@ class PageTestCase(unittest.TestCase):
         edit.clear()
         edit.send_keys(text)
 
+    def assert_no_console_errors(self):
+        """Nothing the page did made the browser's console report an error
+        (since the last look)."""
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
     def wait_for_results(self, expected):
         self.wait(lambda: self.results() == expected, f"results {expected}, not {self.results()}")
 
@@ -156,6 +163,9 @@ class InTheBrowser(PageTestCase):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", DESKTOP)
         self.driver.get(self.server.url)
 
+    def tearDown(self):
+        self.assert_no_console_errors()
+
     def test_enter_right_after_loading_shows_the_default_pair(self):
         self.assertEqual([self.element(e).get_attribute("value") for e in EDITS], DEFAULTS)
         self.assertEqual(self.results(), ("", ""))
@@ -163,10 +173,6 @@ class InTheBrowser(PageTestCase):
         self.press(Keys.ENTER)
         self.wait_for_results(DEFAULT_RESULTS)
         self.assertEqual(DEFAULT_RESULTS, native(*DEFAULTS))
-        first = self.driver.execute_script(
-            "return performance.getEntriesByName('first-calculate')[0].startTime")
-        print(f"\npage_test: first Calculate {first:.0f} ms after the page began loading "
-              "(headless Chromium, served from 127.0.0.1)", file=sys.stderr)
         self.driver.execute_script("document.activeElement.blur()")
         self.driver.save_screenshot(ARGS.screenshot)
 
@@ -256,6 +262,33 @@ class InTheBrowser(PageTestCase):
         self.assertLessEqual(total, PAGE_BYTES_LIMIT)
 
 
+class FirstCalculate(PageTestCase):
+    """The time from the start of loading to the first results, Calculate
+    pressed as the page's load event fires, in a browser that has not seen
+    the page before. Printed, not checked: it is the machine's as much as
+    the page's."""
+
+    def setUp(self):
+        self.server = Server(ARGS.page)
+        self.driver = start_browser()
+
+    def tearDown(self):
+        stop_browser(self.driver)
+        self.server.stop()
+
+    def test_first_results_after_loading(self):
+        # Pressed by the page itself, so that no round trip of WebDriver's
+        # counts.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "addEventListener('load', () => document.getElementById('Button1').click())"})
+        self.driver.get(self.server.url)
+        self.wait_for_results(DEFAULT_RESULTS)
+        first = self.driver.execute_script(
+            "return performance.getEntriesByName('first-calculate')[0].startTime")
+        print(f"\npage_test: first Calculate {first:.0f} ms after the page began loading "
+              "(headless Chromium, a new profile, served from 127.0.0.1)", file=sys.stderr)
+
+
 class ACommaLanguage(PageTestCase):
     def setUp(self):
         self.server = Server(ARGS.page)
@@ -275,6 +308,7 @@ class ACommaLanguage(PageTestCase):
         self.type_into("Edit1", "140.3765")
         self.press(Keys.ENTER)
         self.assertEqual(self.error_report(), "'140.3765' is not a valid floating point value.")
+        self.assert_no_console_errors()
 
 
 class Offline(PageTestCase):
@@ -297,11 +331,13 @@ class Offline(PageTestCase):
         self.server.stop()
         self.assertFalse(self.driver.execute_async_script(
             "fetch('never-cached').then(() => arguments[0](true), () => arguments[0](false))"))
+        self.driver.get_log("browser")  # that failed fetch's report
         self.driver.refresh()
         self.assertTrue(self.driver.execute_script("return !!navigator.serviceWorker.controller"))
         self.assertEqual(self.focused(), "Button1")
         self.press(Keys.ENTER)
         self.wait_for_results(DEFAULT_RESULTS)
+        self.assert_no_console_errors()
 
 
 class WithoutTheModule(PageTestCase):
@@ -349,6 +385,7 @@ class FromAFile(PageTestCase):
             ".map((e) => e.src || e.href)")
         files = {"index.html", *(os.path.basename(urllib.parse.urlparse(u).path) for u in loaded)}
         self.assertIn("distbearing-inline.js", files)
+        self.assert_no_console_errors()
         self.assertLessEqual(report_size("from a file", files), PAGE_BYTES_LIMIT)
 
 
