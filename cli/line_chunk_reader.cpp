@@ -37,7 +37,10 @@ LineChunkReader::LineChunkReader(int fd, std::string_view name, const RecordProc
 }
 
 std::size_t LineChunkReader::Read(ByteBuffer& bytes, std::size_t filled) {
-  if (filled == bytes.capacity()) bytes.Reserve(2 * bytes.capacity());
+  // Doubling, but to no more than a chunk past the longest record kept.
+  if (filled == bytes.capacity())
+    bytes.Reserve(std::max(filled + chunkSize_,
+                           std::min(2 * filled, maxRecordSize_ + chunkSize_)));
   std::size_t asked = std::min(bytes.capacity() - filled, std::max(chunkSize_, filled));
   if (startSize_ >= 0) {
     if (left_ == 0) {
@@ -64,9 +67,10 @@ bool LineChunkReader::MoreAtOnce() const {
 }
 
 ReadChunk LineChunkReader::Next(ByteBuffer& bytes) {
-  bytes.Reserve(std::max(chunkSize_, 2 * carried_.size()));
+  bytes.Reserve(carried_.size() + chunkSize_);
   std::memcpy(bytes.data(), carried_.data(), carried_.size());
   std::size_t filled = carried_.size();
+  if (carried_.capacity() > kKeptBufferSize) std::string().swap(carried_);
   // The whole records at the start: none among the carried bytes.
   std::size_t length = 0;
   // With an LF for the end of every record, only new bytes are searched for
@@ -119,8 +123,6 @@ ReadChunk LineChunkReader::Next(ByteBuffer& bytes) {
     RebaseScan(length);
   }
   carried_.assign(bytes.data() + length, filled - length);
-  if (carried_.capacity() > kKeptBufferSize && carried_.size() < kKeptBufferSize / 2)
-    carried_.shrink_to_fit();
   return {length, std::nullopt};
 }
 
