@@ -2,6 +2,7 @@
 #include "math/lane_math.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -62,16 +63,75 @@ LaneTables MakeTables() {
   return tables;
 }
 
-// Whether the vector kernels can run here, and their tables.
+// The kernels of one width.
+struct Kernels {
+  std::size_t width;
+  decltype(&lane_kernels::avx2::SineFast) sine;
+  decltype(&lane_kernels::avx2::SinCosFast) sinCos;
+  decltype(&lane_kernels::avx2::ArcTan2Fast) arcTan;
+};
+
+constexpr Kernels kAvx2Kernels = {lane_kernels::avx2::kWidth, lane_kernels::avx2::SineFast,
+                                  lane_kernels::avx2::SinCosFast, lane_kernels::avx2::ArcTan2Fast};
+constexpr Kernels kAvx512Kernels = {lane_kernels::avx512::kWidth, lane_kernels::avx512::SineFast,
+                                    lane_kernels::avx512::SinCosFast,
+                                    lane_kernels::avx512::ArcTan2Fast};
+static_assert(kLaneCount % kAvx2Kernels.width == 0 && kLaneCount % kAvx512Kernels.width == 0);
+
+const Kernels* KernelsOf(LanePath path) {
+  switch (path) {
+    case LanePath::kAvx512:
+      return &kAvx512Kernels;
+    case LanePath::kAvx2:
+      return &kAvx2Kernels;
+    case LanePath::kScalar:
+      break;
+  }
+  return nullptr;
+}
+
+bool Supports(LanePath path) {
+  switch (path) {
+    case LanePath::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    case LanePath::kAvx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case LanePath::kScalar:
+      break;
+  }
+  return true;
+}
+
+LanePath WidestPath() {
+  for (const LanePath path : {LanePath::kAvx512, LanePath::kAvx2}) {
+    if (Supports(path)) return path;
+  }
+  return LanePath::kScalar;
+}
+
+// The kernels the lane functions use (none: the scalar functions), and
+// their tables.
 struct VectorPath {
-  bool available;
+  std::atomic<const Kernels*> kernels;
   LaneTables tables;
 };
 
-const VectorPath& Vector() {
-  static const VectorPath path = {__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"),
-                                  MakeTables()};
+VectorPath& Vector() {
+  static VectorPath path = {KernelsOf(WidestPath()), MakeTables()};
   return path;
+}
+
+// Runs the active kernels over all the lanes, `kernel(kernels, at)` on
+// the kernels' width of lanes from lane `at`; returns the lanes decided.
+template <class Kernel>
+unsigned Vectorised(Kernel kernel) {
+  const Kernels* const kernels = Vector().kernels.load(std::memory_order_relaxed);
+  if (kernels == nullptr) return 0;
+  unsigned decided = 0;
+  for (std::size_t at = 0; at < kLaneCount; at += kernels->width) {
+    decided |= kernel(*kernels, at) << at;
+  }
+  return decided;
 }
 
 // The kernels take each argument as an exact pair of doubles, hi + lo. A
@@ -121,13 +181,12 @@ Lanes<Extended> SineLanes(const Lanes<Real>& x) {
   Lanes<Extended> result;
   unsigned decided = 0;
 #if defined(__x86_64__)
-  const VectorPath& vector = Vector();
-  if (vector.available) {
-    SplitStorage storage;
-    const ArgumentPairs pairs = AsPairs(x, storage);
-    decided =
-        lane_kernels::SineFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(), result.lane.data());
-  }
+  SplitStorage storage;
+  const ArgumentPairs pairs = AsPairs(x, storage);
+  decided = Vectorised([&](const Kernels& kernels, std::size_t at) {
+    return kernels.sine(pairs.hi + at, pairs.lo + at, Vector().tables.sinCos.data(),
+                        result.lane.data() + at);
+  });
 #endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = Sine(x[i]); });
   return result;
@@ -138,13 +197,12 @@ SineCosineLanes SinCosLanes(const Lanes<Real>& x) {
   SineCosineLanes result;
   unsigned decided = 0;
 #if defined(__x86_64__)
-  const VectorPath& vector = Vector();
-  if (vector.available) {
-    SplitStorage storage;
-    const ArgumentPairs pairs = AsPairs(x, storage);
-    decided = lane_kernels::SinCosFast(pairs.hi, pairs.lo, vector.tables.sinCos.data(),
-                                       result.sin.lane.data(), result.cos.lane.data());
-  }
+  SplitStorage storage;
+  const ArgumentPairs pairs = AsPairs(x, storage);
+  decided = Vectorised([&](const Kernels& kernels, std::size_t at) {
+    return kernels.sinCos(pairs.hi + at, pairs.lo + at, Vector().tables.sinCos.data(),
+                          result.sin.lane.data() + at, result.cos.lane.data() + at);
+  });
 #endif
   CompleteUndecided(decided, [&](std::size_t i) {
     const SineCosine both = SinCos(x[i]);
@@ -165,14 +223,49 @@ Lanes<Extended> ArcTan2(const Lanes<double>& y, const Lanes<double>& x) {
   Lanes<Extended> result;
   unsigned decided = 0;
 #if defined(__x86_64__)
-  const VectorPath& vector = Vector();
-  if (vector.available) {
-    decided = lane_kernels::ArcTan2Fast(y.lane.data(), x.lane.data(), vector.tables.arcTan.data(),
-                                        result.lane.data());
-  }
+  decided = Vectorised([&](const Kernels& kernels, std::size_t at) {
+    return kernels.arcTan(y.lane.data() + at, x.lane.data() + at, Vector().tables.arcTan.data(),
+                          result.lane.data() + at);
+  });
 #endif
   CompleteUndecided(decided, [&](std::size_t i) { result[i] = ArcTan2(y[i], x[i]); });
   return result;
+}
+
+bool LanePathAvailable(LanePath path) {
+#if defined(__x86_64__)
+  return Supports(path);
+#else
+  return path == LanePath::kScalar;
+#endif
+}
+
+LanePath WidestLanePath() {
+#if defined(__x86_64__)
+  return WidestPath();
+#else
+  return LanePath::kScalar;
+#endif
+}
+
+void UseLanePath(LanePath path) {
+#if defined(__x86_64__)
+  Vector().kernels.store(KernelsOf(path), std::memory_order_relaxed);
+#else
+  static_cast<void>(path);
+#endif
+}
+
+const char* LanePathName(LanePath path) {
+  switch (path) {
+    case LanePath::kAvx512:
+      return "AVX-512";
+    case LanePath::kAvx2:
+      return "AVX2";
+    case LanePath::kScalar:
+      break;
+  }
+  return "scalar";
 }
 
 }  // namespace distbearing::math

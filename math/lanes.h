@@ -8,12 +8,12 @@ namespace distbearing::math {
 
 // The batch computation runs this many independent evaluations side by
 // side, one in each lane.
-inline constexpr std::size_t kLaneCount = 4;
+inline constexpr std::size_t kLaneCount = 8;
 
 // One value for each lane (left uninitialised by default: every use fills
 // all lanes).
 template <class T>
-struct alignas(32) Lanes {
+struct alignas(64) Lanes {
   std::array<T, kLaneCount> lane;
 
   Lanes() = default;

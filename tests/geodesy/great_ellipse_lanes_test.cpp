@@ -14,6 +14,7 @@
 #include "geodesy/great_ellipse.h"
 #include "geodesy/lane_arithmetic.h"
 #include "tests/extended_constants.h"
+#include "tests/math/lane_paths.h"
 
 namespace distbearing::geodesy {
 namespace {
@@ -152,7 +153,14 @@ std::string Describe(const Pair& p) {
 // Every lane holds the scalar result for its own pair, bit for bit, with
 // pairs of all kinds side by side in one call; a fault in any lane raises
 // one of the faulting lanes' errors.
-TEST(CalcDistAndBearingLanes, EachLaneIsTheScalarResultBitForBit) {
+// On every path the lane functions can take.
+class CalcDistAndBearingLanes : public ::testing::TestWithParam<math::LanePath> {};
+
+INSTANTIATE_TEST_SUITE_P(Lanes, CalcDistAndBearingLanes, ::testing::ValuesIn(math::test::kLanePaths),
+                         [](const auto& info) { return math::test::LanePathTestName(info.param); });
+
+TEST_P(CalcDistAndBearingLanes, EachLaneIsTheScalarResultBitForBit) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   PairSource source(20261223);
   for (int call = 0; call < 50000; ++call) {
     Pair pairs[kLaneCount];
@@ -190,7 +198,8 @@ TEST(CalcDistAndBearingLanes, EachLaneIsTheScalarResultBitForBit) {
 
 // The same pair in every position among other pairs gives the same bits:
 // no lane's value depends on its neighbours.
-TEST(CalcDistAndBearingLanes, ALaneDoesNotDependOnItsNeighbours) {
+TEST_P(CalcDistAndBearingLanes, ALaneDoesNotDependOnItsNeighbours) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   const Pair probes[] = {
       {140.3765, -25.3, 151.3456, -28.432}, {0, 0, 180, 0},   {0, 80, 180, 80},
       {0, -45, 90, 45},                     {0, 0, 0, 0},     {0, -0.0, 10, -0.0},

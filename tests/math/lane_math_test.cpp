@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,15 @@
 #include "math/lane_math.h"
 #include "math/lanes.h"
 #include "tests/math/argument_samples.h"
+#include "tests/math/lane_paths.h"
 #include "tests/math/quad_reference.h"
 #include "tests/math/rounding_check.h"
 
 // The lane functions against the scalar ones, bit for bit in every lane.
 // A vector path decides most lanes and hands the others to the scalar
 // functions, so each argument is tried in every lane, next to arguments of
-// the other kind, and on every subset of lanes.
+// the other kind, and on every subset of lanes; on every path the lane
+// functions can take.
 namespace distbearing::math::test {
 namespace {
 
@@ -309,38 +312,68 @@ std::string FamilyName(const std::string& text) {
   return name;
 }
 
+// A family of arguments (its index) on a path.
+using FamilyOnPath = std::tuple<int, LanePath>;
+
 // The families of the scalar tests, as probes among angle fillers, with
 // double lanes taking the family's values rounded to double.
-class LaneTrigFamily : public ::testing::TestWithParam<int> {};
+class LaneTrigFamily : public ::testing::TestWithParam<FamilyOnPath> {};
 
 TEST_P(LaneTrigFamily, SineCosineOfDoublesMatchTheScalarFunctions) {
-  std::mt19937_64 rng(41 + static_cast<unsigned>(GetParam()));
+  const auto [family, path] = GetParam();
+  DISTBEARING_ON_LANE_PATH(path);
+  std::mt19937_64 rng(41 + static_cast<unsigned>(family));
   std::vector<double> probes;
-  for (const Extended x : TrigFamily(GetParam(), kPerFamily)) probes.push_back(static_cast<double>(x));
+  for (const Extended x : TrigFamily(family, kPerFamily)) probes.push_back(static_cast<double>(x));
   ExpectSineCosineMatch(MixedGroups(probes, AngleFiller(rng)));
 }
 
 TEST_P(LaneTrigFamily, SineCosineOfExtendedsMatchTheScalarFunctions) {
-  std::mt19937_64 rng(43 + static_cast<unsigned>(GetParam()));
-  ExpectSineCosineMatch(MixedGroups(TrigFamily(GetParam(), kPerFamily), ExtendedAngleFiller(rng)));
+  const auto [family, path] = GetParam();
+  DISTBEARING_ON_LANE_PATH(path);
+  std::mt19937_64 rng(43 + static_cast<unsigned>(family));
+  ExpectSineCosineMatch(MixedGroups(TrigFamily(family, kPerFamily), ExtendedAngleFiller(rng)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, LaneTrigFamily, ::testing::Range(0, TrigFamilyCount()),
-                         [](const auto& info) { return FamilyName(TrigFamilyName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneTrigFamily,
+                         ::testing::Combine(::testing::Range(0, TrigFamilyCount()),
+                                            ::testing::ValuesIn(kLanePaths)),
+                         [](const auto& info) {
+                           return FamilyName(TrigFamilyName(std::get<0>(info.param))) + "_" +
+                                  LanePathTestName(std::get<1>(info.param));
+                         });
 
-class LanePairFamily : public ::testing::TestWithParam<int> {};
+class LanePairFamily : public ::testing::TestWithParam<FamilyOnPath> {};
 
 TEST_P(LanePairFamily, ArcTan2MatchesTheScalarFunction) {
-  std::mt19937_64 rng(47 + static_cast<unsigned>(GetParam()));
+  const auto [family, path] = GetParam();
+  DISTBEARING_ON_LANE_PATH(path);
+  std::mt19937_64 rng(47 + static_cast<unsigned>(family));
   std::vector<Pair> probes;
-  for (const auto& [y, x] : PairFamily(GetParam(), kPerFamily)) {
+  for (const auto& [y, x] : PairFamily(family, kPerFamily)) {
     probes.emplace_back(static_cast<double>(y), static_cast<double>(x));
   }
   ExpectArcTan2Match(MixedGroups(probes, ComponentFiller(rng)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, LanePairFamily, ::testing::Range(0, PairFamilyCount()),
-                         [](const auto& info) { return FamilyName(PairFamilyName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Lanes, LanePairFamily,
+                         ::testing::Combine(::testing::Range(0, PairFamilyCount()),
+                                            ::testing::ValuesIn(kLanePaths)),
+                         [](const auto& info) {
+                           return FamilyName(PairFamilyName(std::get<0>(info.param))) + "_" +
+                                  LanePathTestName(std::get<1>(info.param));
+                         });
+
+// The tests of one path each.
+class LaneSineCosine : public ::testing::TestWithParam<LanePath> {};
+class LaneArcTan2 : public ::testing::TestWithParam<LanePath> {};
+
+std::string PathName(const ::testing::TestParamInfo<LanePath>& info) {
+  return LanePathTestName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneSineCosine, ::testing::ValuesIn(kLanePaths), PathName);
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneArcTan2, ::testing::ValuesIn(kLanePaths), PathName);
 
 // Random groups of the angles the computation passes, every lane of one
 // kind: what a vector path decides, and its undecided lanes.
@@ -359,7 +392,8 @@ constexpr AngleRange kAngleRanges[] = {
     {"binades 2^-210 to 2^-10, across the vector path's lowest", 0, -210, -11},
 };
 
-TEST(LaneSineCosine, RandomAnglesMatchTheScalarFunctions) {
+TEST_P(LaneSineCosine, RandomAnglesMatchTheScalarFunctions) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   std::mt19937_64 rng(53);
   for (const AngleRange& range : kAngleRanges) {
     SCOPED_TRACE(range.name);
@@ -385,7 +419,8 @@ TEST(LaneSineCosine, RandomAnglesMatchTheScalarFunctions) {
   }
 }
 
-TEST(LaneSineCosine, EdgeValuesMatchInEveryLane) {
+TEST_P(LaneSineCosine, EdgeValuesMatchInEveryLane) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   std::mt19937_64 rng(59);
   {
     SCOPED_TRACE("double lanes");
@@ -436,7 +471,8 @@ constexpr PairRange kPairRanges[] = {
      }},
 };
 
-TEST(LaneArcTan2, RandomDirectionsMatchTheScalarFunction) {
+TEST_P(LaneArcTan2, RandomDirectionsMatchTheScalarFunction) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   std::mt19937_64 rng(61);
   for (const PairRange& range : kPairRanges) {
     SCOPED_TRACE(range.name);
@@ -450,7 +486,8 @@ TEST(LaneArcTan2, RandomDirectionsMatchTheScalarFunction) {
   }
 }
 
-TEST(LaneArcTan2, EdgePairsMatchInEveryLane) {
+TEST_P(LaneArcTan2, EdgePairsMatchInEveryLane) {
+  DISTBEARING_ON_LANE_PATH(GetParam());
   std::mt19937_64 rng(67);
   ExpectArcTan2Match(MixedGroups(EdgePairs(), ComponentFiller(rng)));
 }
