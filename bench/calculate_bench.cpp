@@ -19,6 +19,7 @@
 #include "cli/batch_lines.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/great_ellipse.h"
+#include "math/lane_math.h"
 #include "math/lanes.h"
 
 namespace {
@@ -143,8 +144,15 @@ void BatchLine(benchmark::State& state) {
 }
 BENCHMARK(BatchLine);
 
-// The batch computes its pairs kLaneCount at a time: time per pair.
-void CalcDistAndBearingLanes(benchmark::State& state) {
+// The batch computes its pairs kLaneCount at a time: time per pair, on each
+// path of the lane functions (the scalar functions in every lane, the
+// kernels four lanes a call, eight lanes a call).
+void CalcDistAndBearingLanes(benchmark::State& state, math::LanePath path) {
+  if (!math::LanePathAvailable(path)) {
+    state.SkipWithError("this processor lacks the path");
+    return;
+  }
+  math::UseLanePath(path);
   const std::vector<Pair>& pairs = Pairs();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -160,8 +168,11 @@ void CalcDistAndBearingLanes(benchmark::State& state) {
     i = (i + math::kLaneCount) & (kPairCount - 1);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(math::kLaneCount));
+  math::UseLanePath(math::WidestLanePath());
 }
-BENCHMARK(CalcDistAndBearingLanes);
+BENCHMARK_CAPTURE(CalcDistAndBearingLanes, scalar, math::LanePath::kScalar);
+BENCHMARK_CAPTURE(CalcDistAndBearingLanes, AVX2, math::LanePath::kAvx2);
+BENCHMARK_CAPTURE(CalcDistAndBearingLanes, AVX512, math::LanePath::kAvx512);
 
 // Lines of distbearing-cli --batch as it takes them, kLaneCount at a time,
 // without the reading and writing: time per line.

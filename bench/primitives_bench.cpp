@@ -131,7 +131,7 @@ void BM_SquareRoot(benchmark::State& s) {
   Unary(s, kRadiansExtended, [](Extended x) { return SquareRoot(Abs(x)); });
 }
 
-// The same functions four lanes at a time, on the same arguments: time per
+// The same functions kLaneCount lanes at a time, on the same arguments: time per
 // value.
 template <class T, class F>
 void FourLanes(benchmark::State& state, const std::vector<T>& args, F f) {
