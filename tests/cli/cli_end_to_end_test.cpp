@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "math/lanes.h"
 #include "tests/cli/cli_run.h"
 
 namespace {
@@ -161,10 +162,13 @@ TEST(CliBatch, OneLineOutForEachLineIn) {
   }
 }
 
-// The lines are computed four at a time: a failing line at each position of
-// a group, and a last group of two lines, the second failing, leave every
-// other line its own result, in order.
+// The lines are computed kLaneCount at a time: a failing line at each
+// position of a group (in group k at position k), and a last group of two
+// lines, the second failing, leave every other line its own result, in
+// order.
 TEST(CliBatch, FailingLinesAtEachPositionOfAGroup) {
+  constexpr int kGroup = static_cast<int>(distbearing::math::kLaneCount);
+  constexpr int kLines = kGroup * (kGroup + 1) + 2;
   const struct {
     std::string line, output;
   } good[] = {
@@ -173,8 +177,8 @@ TEST(CliBatch, FailingLinesAtEachPositionOfAGroup) {
       {"0\t0\t-10\t0", "1113.17099692198 km\t270 deg\n"},
   };
   std::string input, expected;
-  for (int i = 0; i < 18; ++i) {
-    if (i % 5 == 0 || i == 17) {
+  for (int i = 0; i < kLines; ++i) {
+    if ((i % (kGroup + 1) == 0 && i < kGroup * (kGroup + 1)) || i == kLines - 1) {
       switch (i % 3) {
         case 0:
           input.append("x").append(std::to_string(i)).append("\t0\t0\t0\n");
