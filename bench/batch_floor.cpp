@@ -5,7 +5,8 @@
 // numbers are read with std::from_chars and written with
 // std::to_chars(general, 15); the two written are products of the ones
 // read, so that they have fifteen significant digits like the real
-// results. A line that does not hold four numbers is written as "-".
+// results. A line that does not hold four numbers (or is too long to keep)
+// is written as "-".
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "cli/batch.h"
+#include "cli/record_format.h"
 #include "cli/record_processor.h"
 
 namespace {
@@ -35,7 +37,15 @@ class FloorProcessor final : public distbearing::cli::RecordProcessor {
     return lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
   }
 
+  std::size_t MaxRecordSize() const override { return distbearing::cli::kDefaultMaxRecordSize; }
+
+  void AppendEmptyRun(std::string&) const override {}
+
   bool Append(const RecordChunk& chunk, std::string& out) const override {
+    if (chunk.longRecord != nullptr) {
+      out += "-\n";
+      return false;
+    }
     const char* p = chunk.records.data();
     const char* const end = p + chunk.records.size();
     bool all = true;
