@@ -138,6 +138,14 @@ function randomRecords(seed, separator) {
   return records;
 }
 
+test('the factory gives the same module awaited, through then() and at once', async () => {
+  const expected = { distance: '1143.36112527079 km', bearing: '110.076492066559 deg' };
+  assert.deepEqual((await createDistbearing()).calculate(...kDefaults), expected);
+  assert.deepEqual(await createDistbearing().then((m) => m.calculate(...kDefaults)), expected);
+  assert.deepEqual(createDistbearing().calculate(...kDefaults), expected);
+  assert.equal(createDistbearing().errorReport('x'), 'x.');
+});
+
 test('the default pair, an invalid text and the comma', () => {
   assert.deepEqual(module.calculate(...kDefaults, '.'),
     { distance: '1143.36112527079 km', bearing: '110.076492066559 deg' });
