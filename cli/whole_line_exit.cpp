@@ -24,7 +24,16 @@ thread_local bool tWriting = false;
 
 int StatusOf(unsigned state) { return static_cast<int>(state >> kStatusShift); }
 
+// How long an exit waits for the writer to finish its line: a write that
+// does not end by then (into a pipe that nobody reads, say) is cut short,
+// so that an exit never hangs.
+constexpr unsigned kGraceSeconds = 3;
+
+// Ends the process with the status asked for: the end of the grace time.
+void OnAlarm(int) { std::_Exit(StatusOf(gState.load())); }
+
 [[noreturn]] void WaitForTheExit() {
+  alarm(kGraceSeconds);
   for (;;) pause();
 }
 
@@ -49,6 +58,7 @@ void OnSignal(int signal) {
            !gState.compare_exchange_weak(
                state, state | kExitAsked | (static_cast<unsigned>(status) << kStatusShift))) {
     }
+    alarm(kGraceSeconds);
     return;
   }
   ExitAtLineEnd(status);
@@ -70,6 +80,9 @@ void ExitAtLineEndOnSignals() {
   sigaddset(&action.sa_mask, SIGTERM);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  struct sigaction alarmAction {};
+  alarmAction.sa_handler = OnAlarm;
+  sigaction(SIGALRM, &alarmAction, nullptr);
 }
 
 // A signal may come between any two steps: its handler either sees the

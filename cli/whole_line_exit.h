@@ -12,8 +12,9 @@ namespace distbearing::cli {
 // Ends the process with `status` once no line is part-written: at once
 // when no thread is inside a write, else as soon as the writer has finished
 // its line. From the writing thread itself (a write that failed), at once.
-// A second exit, asked for while one is under way, waits for that one.
-// Safe in a signal handler.
+// A second exit, asked for while one is under way, waits for that one. The
+// wait lasts a few seconds at most: a writer stuck in its write (into a
+// pipe nobody reads) is then cut short. Safe in a signal handler.
 [[noreturn]] void ExitAtLineEnd(int status);
 
 // Makes SIGINT and SIGTERM end the process at a line end with exit status

@@ -539,3 +539,34 @@ TEST(CliBatch, OutOfMemoryIsOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// With its output stuck in a pipe that nobody reads, a run that SIGTERM
+// ends does not hang: the writer has a few seconds to finish its line.
+TEST(CliInputChanges, AnExitDoesNotWaitForAStuckOutput) {
+  const NamedFile file(Repeated(kFormats[0].record, 8u << 20));
+  for (const char* jobs : {"1", "8"}) {
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const int in = open(file.name().c_str(), O_RDONLY), err = FileWith("");
+    const pid_t pid = Start({"--batch", "--jobs", jobs}, in, out[1], err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(ExitCode(status), 143) << jobs;
+    kill(pid, SIGKILL);  // should it still run
+    waitpid(pid, nullptr, WNOHANG);
+    close(out[0]);
+    close(out[1]);
+    close(in);
+    close(err);
+  }
+}
+
+}  // namespace
