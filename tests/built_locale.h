@@ -2,10 +2,13 @@
 #pragma once
 
 // A locale built for a test: en_US with another decimal symbol, compiled
-// with localedef into a directory of its own, which LOCPATH names.
+// with localedef into a directory of its own, which LOCPATH names. The
+// files are written in the byte order of the processor the test runs on,
+// which is not the host's when a cross build's tests run under an emulator.
 
 #include <stdlib.h>
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +33,10 @@ class BuiltLocale {
       changed << line << "\n";
     }
     changed.close();
-    const std::string command = "localedef -i " + path + "/source -f UTF-8 " + path + "/" +
-                                kName + " >/dev/null 2>&1";
+    const std::string order =
+        std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+    const std::string command = "localedef " + order + " -i " + path + "/source -f UTF-8 " +
+                                path + "/" + kName + " >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) path_ = path;
   }
   BuiltLocale(const BuiltLocale&) = delete;
