@@ -5,10 +5,12 @@
 Usage: help_from_manual.py MANUAL_PAGE OUTPUT_HEADER
 
 The usage lines come from SYNOPSIS, the help from the first paragraph of
-DESCRIPTION, the OPTIONS and the EXIT STATUS, rendered as plain text; the
+DESCRIPTION, the POSITIONS, the RESULTS, the OPTIONS and the EXIT STATUS,
+rendered as plain text; the
 header defines kUsage and kHelp. Only the man macros the page uses are read:
 .SH .SS .TP .PP .RS .RE .nf .fi .br and the font macros (.B .I .BR .RB .IR
-.RI .BI .IB), with the escapes \\- \\e \\(em and \\f.
+.RI .BI .IB), with the escapes \\- \\e \\(em \\(en \\(+- \\(*p \\(dq \\(aq
+    and \\f.
 """
 
 import re
@@ -20,7 +22,8 @@ WIDTH = 79
 TAG_WIDTH = 24  # option tags up to this wide share a line with their text
 BODY_INDENT = 26
 
-ESCAPES = [(r"\(em", "-"), (r"\-", "-"), (r"\e", "\\"), (r"\&", ""), (r"\ ", " ")]
+ESCAPES = [(r"\(em", "-"), (r"\(en", "-"), (r"\(+-", "\u00b1"), (r"\(*p", "\u03c0"),
+           (r"\(dq", '"'), (r"\(aq", "'"), (r"\-", "-"), (r"\e", "\\"), (r"\&", ""), (r"\ ", " ")]
 
 
 def unescape(text):
@@ -141,7 +144,9 @@ def main():
         lines = f.read().split("\n")
     found = sections(lines)
     description = paragraphs(found["DESCRIPTION"])[0][1]
-    help_text = ("\n" + textwrap.fill(description, WIDTH) + "\n\nOptions:\n" +
+    help_text = ("\n" + textwrap.fill(description, WIDTH) +
+                 "\n\nPositions:\n" + entries(paragraphs(found["POSITIONS"])) +
+                 "\nResults:\n" + entries(paragraphs(found["RESULTS"])) + "\nOptions:\n" +
                  entries(paragraphs(found["OPTIONS"])) +
                  "\nExit status:\n" + entries(paragraphs(found["EXIT STATUS"])) +
                  "\nThe formats, the errors and examples: man distbearing-cli\n")
