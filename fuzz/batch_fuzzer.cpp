@@ -10,7 +10,12 @@
 //           fourth 1 + the rest % 6, and also the parallel runs' chunk size
 //           less one (1 to 64 bytes, so that small inputs are cut in many
 //           places)
-//   byte 3: in csv, when odd, --field-separator the character byte / 2
+//   byte 3: in csv, when odd, --field-separator the character byte / 2;
+//           otherwise bits 1-2 what the fields hold (four numbers; --columns
+//           1,2 of positions; --home JO62QM --columns 1; --home "52.5N
+//           13.4E" --columns 1,2), bits 3-4 --units (km, mi, nmi, km),
+//           bit 5 --results with all five, bit 6 --results
+//           long_path_bearing,distance
 // The options go through the command line's own checks (a refused set is
 // skipped). The batch runs from memory files into a memory file; its output
 // is read back with a reader of its own and checked record by record
@@ -36,6 +41,9 @@
 #include <vector>
 
 #include "calculator/convert_error.h"
+#include "calculator/distance_units.h"
+#include "calculator/float_to_text.h"
+#include "calculator/position.h"
 #include "calculator/text_to_float.h"
 #include "cli/batch.h"
 #include "cli/options.h"
@@ -45,6 +53,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/record_reference.h"
+#include "geodesy/great_ellipse.h"
 
 namespace {
 
@@ -201,37 +210,86 @@ Expected ExpectedFor(const fuzz::ReferenceRecord& record, const cli::RecordForma
     expected.fields.insert(expected.fields.end(), {"error", className, message});
     return expected;
   };
-  std::size_t needed = 4;
+  const std::size_t count = cli::ColumnCount(format.layout);
+  std::size_t needed = count;
   if (format.extraFields) {
     needed = 0;
-    for (const std::size_t column : format.columns) needed = std::max(needed, column + 1);
+    for (std::size_t i = 0; i < count; ++i) needed = std::max(needed, format.columns[i] + 1);
   }
   const std::size_t found = record.fields.size();
   if (found < needed || (!format.extraFields && found != needed))
     return fail("EFieldCount", FieldCountMessage(format, name, record.line, needed, found));
+  // The coordinates, from numbers (i: 0 to 3, home longitude to remote
+  // latitude) or position texts.
+  std::array<double, 4> c{format.home.Long, format.home.Lat, 0, 0};
   std::array<std::string_view, 4> texts;
-  for (std::size_t i = 0; i < 4; ++i) {
-    texts[i] = record.fields[format.columns[i]];
-    try {
-      const double value = calculator::TextToFloat(texts[i], format.decimalSeparator);
-      const bool latitude = i % 2 == 1;
-      if (format.checkRanges && std::fabs(value) > (latitude ? 90.0 : 360.0)) {
-        return fail("ERangeError", "'" + std::string(texts[i]) + "' is not a " +
-                                       (latitude ? "latitude between -90 and 90"
-                                                 : "longitude between -360 and 360"));
-      }
-    } catch (const Error& error) {
-      return fail(error.ClassName(), error.Message());
+  const auto number = [&](std::string_view text, std::size_t i) {
+    texts[i] = text;
+    c[i] = calculator::TextToFloat(text, format.decimalSeparator);
+    const bool latitude = i % 2 == 1;
+    if (format.checkRanges && std::fabs(c[i]) > (latitude ? 90.0 : 360.0)) {
+      throw std::string("'" + std::string(text) + "' is not a " +
+                        (latitude ? "latitude between -90 and 90"
+                                  : "longitude between -360 and 360"));
     }
+  };
+  const auto position = [&](std::string_view text, std::size_t i) {
+    const calculator::Position p = calculator::ReadPosition(text, format.decimalSeparator);
+    c[i] = p.Long;
+    c[i + 1] = p.Lat;
+  };
+  try {
+    switch (format.layout) {
+      case cli::Layout::kFourNumbers:
+        for (std::size_t i = 0; i < 4; ++i) number(record.fields[format.columns[i]], i);
+        break;
+      case cli::Layout::kTwoPositions:
+        position(record.fields[format.columns[0]], 0);
+        position(record.fields[format.columns[1]], 2);
+        break;
+      case cli::Layout::kRemotePosition:
+        position(record.fields[format.columns[0]], 2);
+        break;
+      case cli::Layout::kRemoteNumbers:
+        number(record.fields[format.columns[0]], 2);
+        number(record.fields[format.columns[1]], 3);
+        break;
+    }
+  } catch (const Error& error) {
+    return fail(error.ClassName(), error.Message());
+  } catch (const std::string& rangeMessage) {
+    return fail("ERangeError", rangeMessage);
   }
-  fuzz::Outcome outcome =
-      fuzz::CheckedCalculate({texts[0], texts[1], texts[2], texts[3]}, format.decimalSeparator);
-  if (!outcome.succeeded) return fail(outcome.first, outcome.second);
-  if (!format.units) {
-    outcome.first.resize(outcome.first.size() - 3);    // " km"
-    outcome.second.resize(outcome.second.size() - 4);  // " deg"
+  if (format.layout == cli::Layout::kFourNumbers && cli::IsDefault(format.results, format.unit)) {
+    fuzz::Outcome outcome =
+        fuzz::CheckedCalculate({texts[0], texts[1], texts[2], texts[3]}, format.decimalSeparator);
+    if (!outcome.succeeded) return fail(outcome.first, outcome.second);
+    if (!format.units) {
+      outcome.first.resize(outcome.first.size() - 3);    // " km"
+      outcome.second.resize(outcome.second.size() - 4);  // " deg"
+    }
+    expected.fields.insert(expected.fields.end(), {outcome.first, outcome.second});
+    expected.failed = false;
+    return expected;
   }
-  expected.fields.insert(expected.fields.end(), {outcome.first, outcome.second});
+  // Each result by its definition.
+  geodesy::PathResults r;
+  try {
+    r.distance = geodesy::CalcDistOrBearing(true, c[0], c[1], c[2], c[3]);
+    r.bearing = geodesy::CalcDistOrBearing(false, c[0], c[1], c[2], c[3]);
+    r.backBearing = geodesy::CalcDistOrBearing(false, c[2], c[3], c[0], c[1]);
+    r.longPathDistance = geodesy::CalcPathResults(c[0], c[1], c[2], c[3]).longPathDistance;
+  } catch (const Error& error) {
+    return fail(error.ClassName(), error.Message());
+  }
+  const long double turned = static_cast<long double>(r.bearing) + 180;
+  r.longPathBearing = static_cast<double>(turned >= 360 ? turned - 360 : turned);
+  for (const cli::Result result : format.results) {
+    std::string text = calculator::FloatToText(cli::ValueOf(r, result, format.unit),
+                                               format.decimalSeparator);
+    if (format.units) text += cli::Suffix(result, format.unit);
+    expected.fields.push_back(text);
+  }
   expected.failed = false;
   return expected;
 }
@@ -246,7 +304,8 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
   const auto pushHeader = [&](const std::vector<std::string>& fields) {
     Expected header{false, {}, {}, false};
     if (format.keepInput) header.fields = fields;
-    header.fields.insert(header.fields.end(), {"distance_km", "bearing_deg"});
+    for (const cli::Result result : format.results)
+      header.fields.push_back(cli::HeaderName(result, format.unit));
     if (!csv) {
       // Unquoted, a header may read back as a comment ("# lon lat"): its
       // bytes are its fields with TABs between.
@@ -325,8 +384,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::to_string(1 + ((c >> 2) & 3)) + "," + std::to_string(1 + ((c >> 4) & 3)) +
                    "," + std::to_string(1 + (c % 6)));
   }
-  if ((option[0] & 3) % 2 == 1 && (option[2] & 1))
+  if ((option[0] & 3) % 2 == 1 && (option[2] & 1)) {
     args.push_back("--field-separator=" + std::string(1, static_cast<char>(option[2] >> 1)));
+  } else {
+    const unsigned layout = (option[2] >> 1) & 3;
+    if (layout == 1) args.push_back("--columns=1,2");
+    if (layout == 2) args.insert(args.end(), {"--home=JO62QM", "--columns=1"});
+    if (layout == 3) args.insert(args.end(), {"--home=52.5N 13.4E", "--columns=1,2"});
+    static constexpr const char* kUnits[] = {"km", "mi", "nmi", "km"};
+    args.push_back(std::string("--units=") + kUnits[(option[2] >> 3) & 3]);
+    if (option[2] & 32)
+      args.push_back("--results=distance,bearing,back_bearing,long_path_distance,long_path_bearing");
+    if (option[2] & 64) args.push_back("--results=long_path_bearing,distance");
+  }
   const unsigned jobs = 2 + (option[1] & 3) % 3;
   const std::size_t chunkSize = 1 + (option[1] >> 2);
 
