@@ -114,11 +114,19 @@
     calculated = true;
   }
 
-  // Calculate, Enter in any box and a click on the distance run it.
+  // Calculate (a click, or Enter or Space while it has the focus) and a
+  // click on the distance run it. Enter typed in a box does nothing, as in
+  // the window, where the button is no default button: the browser would
+  // otherwise submit the form.
   $('Form1').addEventListener('submit', (event) => {
     event.preventDefault();
     label1Click();
   });
+  for (const edit of edits) {
+    edit.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') event.preventDefault();
+    });
+  }
   $('Label1').addEventListener('click', label1Click);
   // A module that does not load is reported like an error, at once.
   module.catch((error) => report(error.message));

@@ -127,6 +127,11 @@ class PageTestCase(unittest.TestCase):
     def press(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
 
+    def press_calculate(self):
+        """Enter on the Calculate button, given the focus first."""
+        self.driver.execute_script("document.getElementById('Button1').focus()")
+        self.press(Keys.ENTER)
+
     def type_into(self, id_, text):
         edit = self.element(id_)
         edit.clear()
@@ -180,14 +185,17 @@ class InTheBrowser(PageTestCase):
         self.press(Keys.ENTER)
         self.wait_for_results(DEFAULT_RESULTS)
         self.type_into("Edit2", "abc")
-        self.press(Keys.ENTER)  # in the box
+        self.press(Keys.ENTER)  # in the box: nothing, as in the window
+        self.assertIsNone(self.element("ErrorBox").get_attribute("open"))
+        self.assertEqual(self.focused(), "Edit2")
+        self.press_calculate()
         self.assertEqual(self.error_report(), "'abc' is not a valid floating point value.")
         self.assertEqual(self.focused(), "ErrorOk")
         self.driver.save_screenshot(beside_page("page-error.png"))
         self.assertEqual(self.results(), DEFAULT_RESULTS)
         self.press(Keys.ENTER)  # OK
         self.wait(lambda: self.element("ErrorBox").get_attribute("open") is None, "box still open")
-        self.assertEqual(self.focused(), "Edit2")
+        self.assertEqual(self.focused(), "Button1")
         self.assertEqual(self.element("Edit2").get_attribute("value"), "abc")
         self.assertEqual(self.results(), DEFAULT_RESULTS)
         # An arithmetic fault, and a box closed with Escape.
@@ -306,7 +314,7 @@ class ACommaLanguage(PageTestCase):
         self.press(Keys.ENTER)
         self.wait_for_results(tuple(r.replace(".", ",") for r in DEFAULT_RESULTS))
         self.type_into("Edit1", "140.3765")
-        self.press(Keys.ENTER)
+        self.press_calculate()
         self.assertEqual(self.error_report(), "'140.3765' is not a valid floating point value.")
         self.assert_no_console_errors()
 
@@ -376,7 +384,7 @@ class FromAFile(PageTestCase):
         self.press(Keys.ENTER)
         self.wait_for_results(DEFAULT_RESULTS)
         self.type_into("Edit3", "")
-        self.press(Keys.ENTER)
+        self.press_calculate()
         self.assertEqual(self.error_report(), "'' is not a valid floating point value.")
         # Browsers time no file:// loads: what the page loads is its
         # scripts, style sheets and icon.
