@@ -42,7 +42,7 @@ class EInvalidOp(Error):
 
 class EZeroDivide(Error):
     """A division of a non-zero number by zero: "Floating point division
-    by zero" (coincident points, for one)."""
+    by zero"."""
 
 
 class EOverflow(Error):

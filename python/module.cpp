@@ -43,10 +43,10 @@ The pairs are computed without the GIL, spread over `jobs` threads for
 large arrays (None: the cores the process may use, from its CPU affinity
 and control-group quota, as distbearing-cli decides).
 
-errors="raise" raises the error of the first failing pair (EInvalidOp,
-EZeroDivide or EOverflow; coincident points give EZeroDivide, or EInvalidOp
-on the equator), its .index being that pair's flat index; errors="nan"
-gives NaN for both results of each failing pair.)";
+errors="raise" raises the error of the first pair whose computation
+faults (EInvalidOp, EZeroDivide or EOverflow), its .index being that
+pair's flat index; errors="nan" gives NaN for both results of each such
+pair. Coincident points are 0 km apart; a NaN coordinate gives NaN.)";
 
 constexpr const char* kCalculateDoc = R"(calculate(home_long, home_lat, remote_long, remote_lat, *, decimal_separator=None)
 
