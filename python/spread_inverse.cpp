@@ -9,13 +9,18 @@
 namespace distbearing::python {
 namespace {
 
+// Each thread beyond the first comes with at least this many pairs (some
+// milliseconds of work), so that starting it costs next to nothing beside
+// them.
+constexpr std::size_t kMinPairsPerThread = 8192;
+
 // The threads take blocks of this many pairs in turn, each the next one
 // not taken yet, so that a thread slowed by other work on its core takes
 // fewer blocks rather than holding the others up at the end. A multiple of
 // the library's group of four pairs, so that only the last block ends in a
 // short group.
 constexpr std::size_t kBlock = 4096;
-static_assert(kBlock % 4 == 0 && kMinPairsPerThread % kBlock == 0);
+static_assert(kBlock % 4 == 0);
 
 void InverseBlocks(const PairColumns& c, std::size_t n, std::atomic<std::size_t>& next) {
   for (;;) {
@@ -28,12 +33,12 @@ void InverseBlocks(const PairColumns& c, std::size_t n, std::atomic<std::size_t>
   }
 }
 
-}  // namespace
-
 unsigned ThreadsFor(std::size_t n, unsigned jobs) {
   const std::size_t most = std::max<std::size_t>(1, n / kMinPairsPerThread);
   return static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, most));
 }
+
+}  // namespace
 
 void SpreadInverse(std::size_t n, const PairColumns& columns, unsigned jobs) {
   const unsigned threads = ThreadsFor(n, jobs);
