@@ -120,21 +120,21 @@ struct Arc {
 // Steps 4 and 5 for the pair taken the other way round, remote as home:
 // the bearing from remote towards home. The geocentric latitudes and their
 // sines and cosines are those already found (each the same function of
-// the same latitude); the longitude difference and every expression after
-// it are evaluated afresh in the order that computation gives them.
+// the same latitude), and so are the sine and cosine of the longitude
+// difference: the reversed pair's differences are the exact negatives of
+// these, whose correctly rounded cosine is the same and whose sine (remote
+// minus home) is the sine of home minus remote, `d.sin`, zeros included.
+// Every expression after them is evaluated afresh in the order that
+// computation gives it.
 template <class Double, class SinCosPair>
-Double BackAzimuth(const Double& HomeLong, const Double& RemoteLong, const SinCosPair& p1,
-                   const SinCosPair& p2) {
+Double BackAzimuth(const SinCosPair& d, const SinCosPair& p1, const SinCosPair& p2) {
   WorkingState<Double> s;
-  // Home minus remote of the reversed pair, and its remote minus home.
-  const auto d = SinCos(Rad(Extend(RemoteLong) - HomeLong));
-  const auto sinRemoteMinusHome = PerLane(SineOfRemoteMinusHome, d.sin, RemoteLong, HomeLong);
   s.X = Store(d.cos * p2.cos * p1.cos + p2.sin * p1.sin);
   s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
   s.UseGivenXY = true;
   s.ResolveAngle();
   const auto cs = SinCos(s.A);
-  s.Y = Store(sinRemoteMinusHome * p1.cos * p2.cos);
+  s.Y = Store(d.sin * p1.cos * p2.cos);
   s.X = Store(p1.sin - p2.sin * cs.cos);
   s.ResolveAngle();
   return PerLane(WithinTurn, s.A);
@@ -225,20 +225,32 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   const Double u2 = s.A;
 
   Arc<Double> arc{alpha, N, u1, u2, {}};
-  if constexpr (kWithBackAzimuth) arc.backAlpha = BackAzimuth(HomeLong, RemoteLong, p1, p2);
+  if constexpr (kWithBackAzimuth) arc.backAlpha = BackAzimuth<Double>(d, p1, p2);
   return arc;
+}
+
+// The sines of the doubled parametric angles (doubling is exact, in double
+// as in extended precision).
+template <class Double>
+auto DoubledSines(const Arc<Double>& arc) {
+  struct {
+    decltype(Sine(2 * arc.u2)) u2, u1;
+  } sines{Sine(2 * arc.u2), Sine(2 * arc.u1)};
+  return sines;
 }
 
 // 12. Arc length a * integral of sqrt(1 - N cos^2 u) du from u1 to u2, to
 //     first order in N.
+template <class Double, class Sines>
+Double Distance(const Arc<Double>& arc, const Sines& sin2) {
+  const auto N = Extend(arc.N);
+  return Store(((Extend(arc.u2) - arc.u1) * (1 - N / 4) - N * (sin2.u2 - sin2.u1) / 8) *
+               kEquatorialRadius);
+}
+
 template <class Double>
 Double Distance(const Arc<Double>& arc) {
-  const auto N = Extend(arc.N);
-  // Doubling is exact, in double as in extended precision.
-  const auto sin2u2 = Sine(2 * arc.u2);
-  const auto sin2u1 = Sine(2 * arc.u1);
-  return Store(((Extend(arc.u2) - arc.u1) * (1 - N / 4) - N * (sin2u2 - sin2u1) / 8) *
-               kEquatorialRadius);
+  return Distance(arc, DoubledSines(arc));
 }
 
 template <class Double>
@@ -248,12 +260,10 @@ Double Bearing(const Double& alpha) {
 
 // The rest of the great ellipse, from u2 on round to u1: a times the
 // integral over 2 pi less the short arc, to the same first order in N.
-template <class Double>
-Double LongPathDistance(const Arc<Double>& arc) {
+template <class Double, class Sines>
+Double LongPathDistance(const Arc<Double>& arc, const Sines& sin2) {
   const auto N = Extend(arc.N);
-  const auto sin2u2 = Sine(2 * arc.u2);
-  const auto sin2u1 = Sine(2 * arc.u1);
-  return Store(((kTwoPi - (Extend(arc.u2) - arc.u1)) * (1 - N / 4) + N * (sin2u2 - sin2u1) / 8) *
+  return Store(((kTwoPi - (Extend(arc.u2) - arc.u1)) * (1 - N / 4) + N * (sin2.u2 - sin2.u1) / 8) *
                kEquatorialRadius);
 }
 
@@ -270,8 +280,9 @@ double Reversed(double bearing) {
 template <class Double>
 auto AllResults(const Arc<Double>& arc) {
   const Double bearing = Bearing(arc.alpha);
+  const auto sin2 = DoubledSines(arc);
   return std::conditional_t<IsLanes<Double>::value, PathResultsLanes, PathResults>{
-      Distance(arc), bearing, Bearing(arc.backAlpha), LongPathDistance(arc),
+      Distance(arc, sin2), bearing, Bearing(arc.backAlpha), LongPathDistance(arc, sin2),
       PerLane(Reversed, bearing)};
 }
 

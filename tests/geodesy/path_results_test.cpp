@@ -59,11 +59,16 @@ TEST(CalcPathResults, EdgePositionsFollowTheDefinitions) {
   for (const Pair& p : pairs) ExpectDefinitions(p);
 }
 
+// Longitudes of every magnitude too: the back bearing takes the sine and
+// cosine of the reversed pair's longitude difference from the pair's own.
 TEST(CalcPathResults, RandomPairsFollowTheDefinitions) {
   std::mt19937_64 rng(16);
-  std::uniform_real_distribution<double> longitude(-180, 180), latitude(-90, 90);
-  for (int i = 0; i < 20000; ++i)
-    ExpectDefinitions({longitude(rng), latitude(rng), longitude(rng), latitude(rng)});
+  std::uniform_real_distribution<double> latitude(-90, 90), unit(-1, 1);
+  const double spans[] = {180, 360, 1e6, 1e18, 1e22, 1e300};
+  for (int i = 0; i < 30000; ++i) {
+    const double span = spans[i % 6];
+    ExpectDefinitions({span * unit(rng), latitude(rng), span * unit(rng), latitude(rng)});
+  }
 }
 
 TEST(CalcPathResults, KnownValues) {
