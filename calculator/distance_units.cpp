@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "calculator/big_natural.h"
 #include "calculator/calculate.h"
 #include "calculator/rounded_quotient.h"
 
@@ -36,9 +35,9 @@ double FromKilometres(double kilometres, DistanceUnit unit) {
   std::uint64_t mantissa = bits & kFractionMask;
   if (biased != 0) mantissa |= std::uint64_t{1} << kFractionBits;
   const int exponent = (biased != 0 ? biased : 1) - kExponentBias;
-  BigNatural numerator(mantissa);
-  numerator.ScaleByPowerOfTen(length.scale);
-  return RoundedQuotient(numerator, BigNatural(length.digits), exponent, negative);
+  Uint128 numerator = mantissa;
+  for (std::size_t i = 0; i < length.scale; ++i) numerator *= 10;  // below 2^73
+  return RoundedQuotient(numerator, length.digits, exponent, negative);
 }
 
 std::string_view UnitSuffix(DistanceUnit unit) {

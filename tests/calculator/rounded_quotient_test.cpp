@@ -72,6 +72,24 @@ TEST(RoundedQuotient, IsTheNearestDoubleOfRandomRationals) {
   }
 }
 
+// The 128-bit form gives the same bits as the general one.
+TEST(RoundedQuotient, OnIntegersIsTheGeneralQuotient) {
+  std::mt19937_64 rng(104);
+  for (int n = 0; n < 100000; ++n) {
+    const int bits = 1 + static_cast<int>(rng() % 104);
+    Uint128 numerator = (Uint128{rng()} << 64 | rng()) >> (128 - bits);
+    const auto denominator = static_cast<std::uint32_t>((rng() >> (40 + rng() % 24)) | 1);
+    const int exponent = static_cast<int>(rng() % 2200) - 1150;
+    BigNatural general(static_cast<std::uint64_t>(numerator >> 64));
+    general <<= 64;
+    general += BigNatural(static_cast<std::uint64_t>(numerator));
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundedQuotient(numerator, denominator, exponent, false)),
+              std::bit_cast<std::uint64_t>(
+                  RoundedQuotient(general, BigNatural(denominator), exponent, false)))
+        << static_cast<double>(numerator) << " / " << denominator << " 2^" << exponent;
+  }
+}
+
 TEST(RoundedQuotient, TiesAndTheEdgesOfTheRange) {
   // Exact doubles, and ties between two, go to even.
   EXPECT_EQ(RoundedQuotient(BigNatural(3), BigNatural(4), 0, false), 0.75);
