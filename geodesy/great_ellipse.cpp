@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "geodesy/great_ellipse.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpu_faults.h"
@@ -89,6 +91,16 @@ Extended SineOfRemoteMinusHome(Extended sinHomeMinusRemote, double HomeLong,
 // zero stays.
 double WithinTurn(double alpha) { return alpha < 0 ? Store(alpha + kTwoPi) : alpha; }
 
+// Whether two doubles, or every lane of two, have the same bits.
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool SameBits(const Lanes<double>& a, const Lanes<double>& b) {
+  bool same = true;
+  for (std::size_t i = 0; i < kLaneCount; ++i) same &= SameBits(a[i], b[i]);
+  return same;
+}
+
 // The sine of the lower and of the higher of psi1 and psi2 (psi1 counts as
 // the higher when they are equal).
 Extended SineOfLower(double psi1, double psi2, Extended sin1, Extended sin2) {
@@ -126,18 +138,25 @@ struct Arc {
 // minus home) is the sine of home minus remote, `d.sin`, zeros included.
 // Every expression after them is evaluated afresh in the order that
 // computation gives it.
-template <class Double, class SinCosPair>
-Double BackAzimuth(const SinCosPair& d, const SinCosPair& p1, const SinCosPair& p2) {
+// The reversed pair's cosine rule multiplies the same factors in another
+// order; stored, it nearly always gives the pair's own X, and then the same
+// sigma, whose sine and cosine `cs` (of the pair's `X`) are taken again.
+template <class Double, class SinCosPair, class SigmaSinCos>
+Double BackAzimuth(const SinCosPair& d, const SinCosPair& p1, const SinCosPair& p2,
+                   const Double& X, const SigmaSinCos& cs) {
   WorkingState<Double> s;
-  s.X = Store(d.cos * p2.cos * p1.cos + p2.sin * p1.sin);
-  s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
   s.UseGivenXY = true;
+  const auto azimuth = [&](const auto& sigma) {
+    s.Y = Store(d.sin * p1.cos * p2.cos);
+    s.X = Store(p1.sin - p2.sin * sigma.cos);
+    s.ResolveAngle();
+    return PerLane(WithinTurn, s.A);
+  };
+  s.X = Store(d.cos * p2.cos * p1.cos + p2.sin * p1.sin);
+  if (SameBits(s.X, X)) return azimuth(cs);
+  s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
   s.ResolveAngle();
-  const auto cs = SinCos(s.A);
-  s.Y = Store(d.sin * p1.cos * p2.cos);
-  s.X = Store(p1.sin - p2.sin * cs.cos);
-  s.ResolveAngle();
-  return PerLane(WithinTurn, s.A);
+  return azimuth(SinCos(s.A));
 }
 
 // Steps 1 to 11 for a double, or for each lane of a Lanes<double> (with
@@ -174,6 +193,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   // 4. Central angle by the spherical cosine rule on the geocentric
   //    directions: cos sigma = cos dL cos psi1 cos psi2 + sin psi1 sin psi2.
   s.X = Store(d.cos * p1.cos * p2.cos + p1.sin * p2.sin);
+  const Double X = s.X;
   s.Y = Store(CheckedSqrt(1 - Extend(s.X) * s.X));
   s.UseGivenXY = true;
   s.ResolveAngle();
@@ -225,7 +245,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   const Double u2 = s.A;
 
   Arc<Double> arc{alpha, N, u1, u2, {}};
-  if constexpr (kWithBackAzimuth) arc.backAlpha = BackAzimuth<Double>(d, p1, p2);
+  if constexpr (kWithBackAzimuth) arc.backAlpha = BackAzimuth(d, p1, p2, X, cs);
   return arc;
 }
 
