@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "calculator/convert_error.h"
+#include "calculator/decimal_symbol.h"
 #include "calculator/distance_units.h"
 #include "calculator/position.h"
 #include "fuzz/fuzz_check.h"
@@ -102,6 +103,9 @@ void CheckResults(const calculator::Position& h, const calculator::Position& r) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto [separator, rest] =
       fuzz::TakeSeparator(std::string_view(reinterpret_cast<const char*>(data), size));
+  // A symbol that makes texts read two ways is never used: "." instead, as
+  // the driver and the window do.
+  if (!calculator::DecimalSymbolAmbiguity(separator).empty()) separator = ".";
   const std::size_t tab = rest.find('\t');
   const std::string_view homeText = rest.substr(0, tab);
   const std::string_view remoteText =
