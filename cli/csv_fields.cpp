@@ -46,7 +46,7 @@ std::size_t CsvRecordLength(const char* data, std::size_t size, char separator, 
 }
 
 // FindCsvRecordEnds's state between bytes, 0 at a record's start.
-constexpr unsigned kNotComment = 1;  // a byte other than a space or TAB seen
+constexpr unsigned kNotComment = 1;  // a byte other than a space seen
 constexpr unsigned kInField = 2;     // the next byte does not start a field
 constexpr unsigned kQuoted = 4;      // inside a quoted field
 constexpr unsigned kQuoteLast = 8;   // inside one, after a quote that may be doubled
@@ -112,7 +112,7 @@ void FindCsvRecordEnds(std::string_view bytes, char separator, RecordScan& scan)
       continue;
     }
     const char c = data[pos++];
-    if ((state & kNotComment) == 0 && c != ' ' && c != '\t') {
+    if ((state & kNotComment) == 0 && c != ' ') {
       state |= kNotComment;
       if (c == kCommentMark) {
         state = kComment;

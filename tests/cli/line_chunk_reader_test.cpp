@@ -195,13 +195,15 @@ namespace {
 
 // The record-end search of csv, fed a byte at a time and in two pieces cut
 // anywhere, finds the same ends as a reading of the whole: quotes doubled
-// or closing at a piece's edge, comments, blanks before them, CRLF.
+// or closing at a piece's edge, comments, blanks before them, a TAB before
+// a "#" (a record, whose quote opens a field), CRLF.
 TEST(FindCsvRecordEnds, GoesOnWhereItStopped) {
   const std::string inputs[] = {
       "a,b\n\"x\"\"\n\",y\n#c\"\n  # d \"\n\t\"q\"\r\nlast",
       "\"\"\"\"\n\"\",\"\"\n a,\"b\n",
       "x\"y,\"z\n\"\n\"open",
       "#\n\n \"\n\"\n",
+      "\t#,\"a\nb\"\n\t# c\"\n x\n",
   };
   for (const char separator : {',', '\t'}) {
     RecordFormat format;
