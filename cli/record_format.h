@@ -77,9 +77,6 @@ struct RecordFormat {
   bool checkRanges = false;
   // The longest record read; a longer one fails with ERecordSize.
   std::size_t maxRecordSize = kDefaultMaxRecordSize;
-  // The locale's decimal symbol when the note about it may be given (no
-  // --decimal-separator, and the locale's symbol is not "."); else empty.
-  std::string localeNoteSymbol;
 };
 
 // Class name of the error of a record longer than --max-record-size.
