@@ -2,74 +2,23 @@
 // The driver with position texts, --results, --units, --home and --columns
 // by position fields or header names, run as a user would.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calculator/distance_units.h"
 #include "calculator/float_to_text.h"
 #include "geodesy/great_ellipse.h"
+#include "tests/cli/cli_run.h"
 
 namespace {
 
 using namespace distbearing;
-
-const char* const kCliCommand[] = {DISTBEARING_CLI_COMMAND};
-
-int FileWith(const std::string& bytes) {
-  char name[] = "/tmp/distbearing-positions-test-XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  unlink(name);
-  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string ReadAll(int fd) {
-  lseek(fd, 0, SEEK_SET);
-  std::string bytes;
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
-  close(fd);
-  return bytes;
-}
-
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-// The driver in the C locale with `args`, `input` on its standard input.
-Outcome RunDriver(const std::vector<std::string>& args, const std::string& input = "") {
-  std::vector<char*> argv;
-  for (const char* word : kCliCommand) argv.push_back(const_cast<char*>(word));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  char locale[] = "LC_ALL=C";
-  char* envp[] = {locale, nullptr};
-  const int in = FileWith(input), out = FileWith(""), err = FileWith("");
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&files, err, STDERR_FILENO);
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp), 0);
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  close(in);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-}
+using cli_run::ExitCode;
+using cli_run::FileWith;
+using cli_run::Outcome;
+using cli_run::RunCli;
 
 std::string Text(double value) { return calculator::FloatToText(value, "."); }
 
@@ -129,8 +78,8 @@ TEST(CliPositions, OnePairOfPositions) {
       {{"--home", "JO62QM", "FN31PR"}, 2, "", "distbearing-cli: --home applies to --batch only\n"},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunDriver(c.args);
-    EXPECT_EQ(o.exitCode, c.exitCode) << c.args[0] << " " << c.args[1];
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(ExitCode(o.status), c.exitCode) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(o.out, c.out) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(o.err.substr(0, c.err.size()), c.err) << c.args[0] << " " << c.args[1];
   }
@@ -180,8 +129,8 @@ TEST(CliPositions, BatchColumnsHomeAndResultsInEachFormat) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--batch"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome o = RunDriver(args, c.input);
-    EXPECT_EQ(o.exitCode, c.exitCode) << c.input;
+    const Outcome o = RunCli(args, c.input);
+    EXPECT_EQ(ExitCode(o.status), c.exitCode) << c.input;
     EXPECT_EQ(o.out, c.out) << c.input;
     EXPECT_EQ(o.err, "") << c.input;
   }
@@ -206,8 +155,8 @@ TEST(CliPositions, BatchOptionErrors) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--batch"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome o = RunDriver(args, c.input);
-    EXPECT_EQ(o.exitCode, 2) << c.message;
+    const Outcome o = RunCli(args, c.input);
+    EXPECT_EQ(ExitCode(o.status), 2) << c.message;
     EXPECT_EQ(o.out, "") << c.message;
     EXPECT_EQ(o.err.substr(0, 17 + c.message.size()), "distbearing-cli: " + c.message);
   }
@@ -228,9 +177,9 @@ TEST(CliPositions, NamedColumnsOnOneThreadAndOnMany) {
   std::vector<std::string> one = args, many = args;
   one.insert(one.end(), {"--jobs", "1"});
   many.insert(many.end(), {"--jobs", "4", path});
-  const Outcome fromPipe = RunDriver(one, input);
-  const Outcome threads = RunDriver(many, input);
-  EXPECT_EQ(fromPipe.exitCode, 1);
+  const Outcome fromPipe = RunCli(one, input);
+  const Outcome threads = RunCli(many, input);
+  EXPECT_EQ(ExitCode(fromPipe.status), 1);
   EXPECT_EQ(std::count(fromPipe.out.begin(), fromPipe.out.end(), '\n'), 50001);
   EXPECT_TRUE(threads.out == fromPipe.out);
   close(file);
