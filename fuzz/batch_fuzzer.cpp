@@ -49,6 +49,7 @@
 #include "cli/options.h"
 #include "cli/parallel_batch.h"
 #include "cli/record_processors.h"
+#include "cli/record_text.h"
 #include "fuzz/calculate_oracle.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -319,8 +320,11 @@ void CheckOutput(const std::vector<Input>& inputs, const cli::RecordFormat& form
   // anywhere, the result names stand alone.
   bool headerGiven = false;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const std::vector<fuzz::ReferenceRecord> records = fuzz::ReadReferenceRecords(
-        inputs[i].bytes, ReferenceOf(format.format), format.fieldSeparator);
+    // A UTF-8 byte-order mark at an input's start belongs to no record.
+    std::string_view bytes = inputs[i].bytes;
+    if (bytes.starts_with(cli::kByteOrderMark)) bytes.remove_prefix(cli::kByteOrderMark.size());
+    const std::vector<fuzz::ReferenceRecord> records =
+        fuzz::ReadReferenceRecords(bytes, ReferenceOf(format.format), format.fieldSeparator);
     for (std::size_t r = 0; r < records.size(); ++r) {
       if (format.header && r == 0) {
         if (headerGiven) continue;

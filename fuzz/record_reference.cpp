@@ -73,9 +73,7 @@ std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, Refere
                                                   char separator) {
   std::vector<ReferenceRecord> records;
   std::uint64_t line = 1;
-  // A UTF-8 byte-order mark at the start belongs to no record.
-  const std::string_view mark = "\xEF\xBB\xBF";
-  for (std::size_t pos = input.starts_with(mark) ? mark.size() : 0; pos < input.size();) {
+  for (std::size_t pos = 0; pos < input.size();) {
     ReferenceRecord record{};
     record.line = line;
     const std::size_t start = pos;

@@ -23,8 +23,9 @@ struct ReferenceRecord {
 
 // The records of `input`: tsv and words one a line, csv as RFC 4180 read
 // leniently (a quote opens a quoted field only at its start; text after a
-// closing quote belongs to the field; an unclosed quote runs to the end);
-// a byte-order mark at the start is skipped.
+// closing quote belongs to the field; an unclosed quote runs to the end).
+// A byte-order mark is data here: the caller drops an input's own (the
+// driver's output starts with those bytes when its first field does).
 std::vector<ReferenceRecord> ReadReferenceRecords(std::string_view input, ReferenceFormat format,
                                                   char separator);
 
