@@ -349,18 +349,10 @@ class RecordGroup {
     geodesy::DistanceAndBearingLanes results;
     bool computed = computation_.lanes != nullptr;
     if (computed) {
-      // Lanes without a converted record of their own repeat the first one.
-      math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
-      for (std::size_t i = 0; i < math::kLaneCount; ++i) {
-        const calculator::Coordinates& c =
-            i < size_ && entries_[i].converted ? entries_[i].coordinates : first->coordinates;
-        homeLong[i] = c.HomeLong;
-        homeLat[i] = c.HomeLat;
-        remoteLong[i] = c.RemoteLong;
-        remoteLat[i] = c.RemoteLat;
-      }
+      const CoordinateLanes lanes = GatherLanes(*first);
       try {
-        results = computation_.lanes(homeLong, homeLat, remoteLong, remoteLat);
+        results = computation_.lanes(lanes.homeLong, lanes.homeLat, lanes.remoteLong,
+                                     lanes.remoteLat);
       } catch (const Error&) {
         computed = false;
       }
@@ -387,22 +379,34 @@ class RecordGroup {
     std::string text;
   };
 
-  // AppendTo for a run that asks for more than distance and bearing: the
-  // same, with every result.
-  void AppendPathResultsTo(const Entry& first, std::string& out) {
+  struct CoordinateLanes {
     math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
+  };
+
+  // The coordinates of the group's records, a record a lane; lanes without
+  // a converted record of their own repeat `first`'s.
+  CoordinateLanes GatherLanes(const Entry& first) const {
+    CoordinateLanes lanes;
     for (std::size_t i = 0; i < math::kLaneCount; ++i) {
       const calculator::Coordinates& c =
           i < size_ && entries_[i].converted ? entries_[i].coordinates : first.coordinates;
-      homeLong[i] = c.HomeLong;
-      homeLat[i] = c.HomeLat;
-      remoteLong[i] = c.RemoteLong;
-      remoteLat[i] = c.RemoteLat;
+      lanes.homeLong[i] = c.HomeLong;
+      lanes.homeLat[i] = c.HomeLat;
+      lanes.remoteLong[i] = c.RemoteLong;
+      lanes.remoteLat[i] = c.RemoteLat;
     }
+    return lanes;
+  }
+
+  // AppendTo for a run that asks for more than distance and bearing: the
+  // same, with every result.
+  void AppendPathResultsTo(const Entry& first, std::string& out) {
+    const CoordinateLanes lanes = GatherLanes(first);
     geodesy::PathResultsLanes results;
     bool computed = true;
     try {
-      results = geodesy::CalcPathResults(homeLong, homeLat, remoteLong, remoteLat);
+      results = geodesy::CalcPathResults(lanes.homeLong, lanes.homeLat, lanes.remoteLong,
+                                         lanes.remoteLat);
     } catch (const Error&) {
       computed = false;
     }
