@@ -235,7 +235,7 @@ TEST(CliInputChanges, AnExitLeavesWholeLines) {
           EXPECT_EQ(ExitCode(status), 128 + signal) << shown;
         }
         EXPECT_TRUE(OnlyCopiesOf(written, f.answer)) << shown;
-        EXPECT_EQ(ReadAll(err), "") << shown;
+        EXPECT_EQ(WithoutSanitizerWarning(ReadAll(err)), "") << shown;
         close(in);
         close(out);
         close(err);

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace distbearing::cli_run {
@@ -106,6 +107,23 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
 }
 
 inline int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// `err` without the warning AddressSanitizer's run-time writes, now and
+// then, when a signal ends the driver on a thread that is itself ending
+// (its three lines, "ASan is ignoring requested __asan_handle_no_return"
+// and the two after it); any other text is kept.
+inline std::string WithoutSanitizerWarning(const std::string& err) {
+  const std::string_view warning = "WARNING: ASan is ignoring requested __asan_handle_no_return";
+  const std::size_t at = err.find(warning);
+  if (at == std::string::npos) return err;
+  const std::size_t begin = err.rfind('\n', at) == std::string::npos ? 0 : err.rfind('\n', at) + 1;
+  std::size_t end = begin;
+  for (int line = 0; line < 3 && end != std::string::npos; ++line) {
+    end = err.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  return err.substr(0, begin) + (end == std::string::npos ? "" : err.substr(end));
+}
 
 // A file in /tmp holding `bytes`, removed when the test ends.
 class NamedFile {
