@@ -34,12 +34,33 @@ inline constexpr int kArcTanEntries = 513;
 //                       void* cosine);
 //   atan2(y[i], x[i]),
 //   unsigned ArcTan2Fast(const double* y, const double* x, const double* table, void* angle);
+// and the extended arithmetic on the pair form (lane_pair_arithmetic_text.h):
+// a = ah[i] + al[i] and b = bh[i] + bl[i], each h the value rounded to
+// double and l the exact rest; for each lane decided, (rh[i], rl[i]) is
+// the same pair form of exactly what the x87 gives for a + b, a - b, a b,
+// a / b or sqrt a, signed zeros included (l = +0 for zero). A lane is
+// left undecided for NaNs, infinities, a nonzero operand's or the result's
+// high part outside [2^-900, 2^900], a zero divisor, a negative root, and
+// where the rounding is not proven (rare).
+//   unsigned AddFast(const double* ah, const double* al, const double* bh, const double* bl,
+//                    double* rh, double* rl);
+//   and SubtractFast, MultiplyFast, DivideFast of the same form,
+//   unsigned SquareRootFast(const double* ah, const double* al, double* rh, double* rl);
 namespace avx2 {
 inline constexpr int kWidth = 4;
 unsigned SineFast(const double* hi, const double* lo, const double* table, void* sine);
 unsigned SinCosFast(const double* hi, const double* lo, const double* table, void* sine,
                     void* cosine);
 unsigned ArcTan2Fast(const double* y, const double* x, const double* table, void* angle);
+unsigned AddFast(const double* ah, const double* al, const double* bh, const double* bl, double* rh,
+                 double* rl);
+unsigned SubtractFast(const double* ah, const double* al, const double* bh, const double* bl,
+                      double* rh, double* rl);
+unsigned MultiplyFast(const double* ah, const double* al, const double* bh, const double* bl,
+                      double* rh, double* rl);
+unsigned DivideFast(const double* ah, const double* al, const double* bh, const double* bl,
+                    double* rh, double* rl);
+unsigned SquareRootFast(const double* ah, const double* al, double* rh, double* rl);
 }  // namespace avx2
 
 namespace avx512 {
@@ -48,6 +69,15 @@ unsigned SineFast(const double* hi, const double* lo, const double* table, void*
 unsigned SinCosFast(const double* hi, const double* lo, const double* table, void* sine,
                     void* cosine);
 unsigned ArcTan2Fast(const double* y, const double* x, const double* table, void* angle);
+unsigned AddFast(const double* ah, const double* al, const double* bh, const double* bl, double* rh,
+                 double* rl);
+unsigned SubtractFast(const double* ah, const double* al, const double* bh, const double* bl,
+                      double* rh, double* rl);
+unsigned MultiplyFast(const double* ah, const double* al, const double* bh, const double* bl,
+                      double* rh, double* rl);
+unsigned DivideFast(const double* ah, const double* al, const double* bh, const double* bl,
+                    double* rh, double* rl);
+unsigned SquareRootFast(const double* ah, const double* al, double* rh, double* rl);
 }  // namespace avx512
 
 }  // namespace distbearing::math::lane_kernels

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The lane kernels four lanes at a time, in AVX2 registers.
+// The lane kernels four lanes at a time, in AVX2 registers: the trig kernels
+// and the extended arithmetic on the pair form.
 #include <immintrin.h>
 
 #include <array>
@@ -13,4 +14,5 @@ namespace {
 #include "math/lane_vector_avx2.h"
 }  // namespace
 #include "math/lane_kernel_text.h"
+#include "math/lane_pair_arithmetic_text.h"
 }  // namespace distbearing::math::lane_kernels::avx2

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The lane kernels eight lanes at a time, in AVX-512 registers.
+// The lane kernels eight lanes at a time, in AVX-512 registers: the trig
+// kernels and the extended arithmetic on the pair form.
 // GCC 12's AVX-512 intrinsics start some results from an undefined
 // register value on purpose, which -Wuninitialized reports at every use.
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -16,4 +17,5 @@ namespace {
 #include "math/lane_vector_avx512.h"
 }  // namespace
 #include "math/lane_kernel_text.h"
+#include "math/lane_pair_arithmetic_text.h"
 }  // namespace distbearing::math::lane_kernels::avx512

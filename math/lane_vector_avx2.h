@@ -18,12 +18,14 @@ using Mask = __m256d;
 [[gnu::always_inline]] inline Vec Round(Vec a) {
   return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 }
+[[gnu::always_inline]] inline Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
 [[gnu::always_inline]] inline Vec Min(Vec a, Vec b) { return _mm256_min_pd(a, b); }
 [[gnu::always_inline]] inline Vec Max(Vec a, Vec b) { return _mm256_max_pd(a, b); }
 // Bitwise, on values.
 [[gnu::always_inline]] inline Vec AndBits(Vec a, Vec b) { return _mm256_and_pd(a, b); }
 [[gnu::always_inline]] inline Vec AndNotBits(Vec a, Vec b) { return _mm256_andnot_pd(a, b); }  // ~a & b
 [[gnu::always_inline]] inline Vec XorBits(Vec a, Vec b) { return _mm256_xor_pd(a, b); }
+[[gnu::always_inline]] inline Vec OrBits(Vec a, Vec b) { return _mm256_or_pd(a, b); }
 [[gnu::always_inline]] inline Bits AsBits(Vec a) { return _mm256_castpd_si256(a); }
 [[gnu::always_inline]] inline Vec AsVec(Bits a) { return _mm256_castsi256_pd(a); }
 
@@ -69,6 +71,10 @@ template <int kShift>
   const volatile double* lanes = p;
   return _mm256_set_pd(lanes[3], lanes[2], lanes[1], lanes[0]);
 }
+
+// The lanes to memory with one store: a load of a single lane takes its
+// bytes from it directly.
+[[gnu::always_inline]] inline void StoreLanes(Vec v, double* p) { _mm256_storeu_pd(p, v); }
 
 // The lanes of integer-valued v as indices.
 [[gnu::always_inline]] inline void StoreIndices(Bits v, std::int64_t* out) {

@@ -18,12 +18,14 @@ using Mask = __mmask8;
 [[gnu::always_inline]] inline Vec Round(Vec a) {
   return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 }
+[[gnu::always_inline]] inline Vec Sqrt(Vec a) { return _mm512_sqrt_pd(a); }
 [[gnu::always_inline]] inline Vec Min(Vec a, Vec b) { return _mm512_min_pd(a, b); }
 [[gnu::always_inline]] inline Vec Max(Vec a, Vec b) { return _mm512_max_pd(a, b); }
 // Bitwise, on values.
 [[gnu::always_inline]] inline Vec AndBits(Vec a, Vec b) { return _mm512_and_pd(a, b); }
 [[gnu::always_inline]] inline Vec AndNotBits(Vec a, Vec b) { return _mm512_andnot_pd(a, b); }  // ~a & b
 [[gnu::always_inline]] inline Vec XorBits(Vec a, Vec b) { return _mm512_xor_pd(a, b); }
+[[gnu::always_inline]] inline Vec OrBits(Vec a, Vec b) { return _mm512_or_pd(a, b); }
 [[gnu::always_inline]] inline Bits AsBits(Vec a) { return _mm512_castpd_si512(a); }
 [[gnu::always_inline]] inline Vec AsVec(Bits a) { return _mm512_castsi512_pd(a); }
 
@@ -74,6 +76,10 @@ template <int kShift>
   return _mm512_set_pd(lanes[7], lanes[6], lanes[5], lanes[4], lanes[3], lanes[2], lanes[1],
                        lanes[0]);
 }
+
+// The lanes to memory with one store: a load of a single lane takes its
+// bytes from it directly.
+[[gnu::always_inline]] inline void StoreLanes(Vec v, double* p) { _mm512_storeu_pd(p, v); }
 
 // The lanes of integer-valued v as indices.
 [[gnu::always_inline]] inline void StoreIndices(Bits v, std::int64_t* out) {
