@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "math/extended_math.h"
+#include "math/lane_kernels.h"
 #include "math/lane_math.h"
 #include "tests/extended_constants.h"
 
@@ -183,5 +184,121 @@ BENCHMARK(BM_SquareRoot);
 BENCHMARK(BM_SineLanes);
 BENCHMARK(BM_SinCosLanes);
 BENCHMARK(BM_ArcTan2Lanes);
+
+#if defined(__x86_64__)
+// The extended arithmetic on the pair form, kLaneCount lanes an iteration
+// (the time shown is per kLaneCount lanes): the vector kernels
+// (lane_kernels.h) of one width, called as many times as the lanes need,
+// beside the same operations lane by lane in Extended through memory.
+enum class PairOperation { kAdd, kMultiply, kDivide, kSquareRoot };
+
+struct PairOperands {
+  Lanes<double> ah, al, bh, bl;
+  Lanes<Extended> a, b;
+};
+
+std::vector<PairOperands> MakePairOperands() {
+  std::vector<PairOperands> groups(kCount / kLaneCount);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+      const Extended a = Abs(kRadiansExtended[g * kLaneCount + lane]);
+      const Extended b = kRadiansExtended[(g * kLaneCount + lane + 1) & (kCount - 1)];
+      const DoubleSplit as = SplitToDoubles(a);
+      const DoubleSplit bs = SplitToDoubles(b);
+      groups[g].a[lane] = a;
+      groups[g].b[lane] = b;
+      groups[g].ah[lane] = as.hi;
+      groups[g].al[lane] = as.lo;
+      groups[g].bh[lane] = bs.hi;
+      groups[g].bl[lane] = bs.lo;
+    }
+  }
+  return groups;
+}
+
+const std::vector<PairOperands> kPairOperands = MakePairOperands();
+
+struct PairKernelSet {
+  int width;
+  decltype(&lane_kernels::avx2::AddFast) add, multiply, divide;
+  decltype(&lane_kernels::avx2::SquareRootFast) squareRoot;
+};
+
+void PairKernelLanes(benchmark::State& state, LanePath path, PairOperation op) {
+  if (!LanePathAvailable(path)) {
+    state.SkipWithError("this processor lacks the path");
+    return;
+  }
+  namespace k2 = lane_kernels::avx2;
+  namespace k512 = lane_kernels::avx512;
+  const PairKernelSet kernels =
+      path == LanePath::kAvx512
+          ? PairKernelSet{k512::kWidth, k512::AddFast, k512::MultiplyFast, k512::DivideFast,
+                          k512::SquareRootFast}
+          : PairKernelSet{k2::kWidth, k2::AddFast, k2::MultiplyFast, k2::DivideFast,
+                          k2::SquareRootFast};
+  const auto binary = op == PairOperation::kAdd        ? kernels.add
+                      : op == PairOperation::kMultiply ? kernels.multiply
+                                                       : kernels.divide;
+  Lanes<double> rh, rl;
+  std::size_t g = 0;
+  for (auto _ : state) {
+    const PairOperands& o = kPairOperands[g];
+    unsigned decided = 0;
+    for (std::size_t at = 0; at < kLaneCount; at += static_cast<std::size_t>(kernels.width)) {
+      decided |= (op == PairOperation::kSquareRoot
+                      ? kernels.squareRoot(&o.ah[at], &o.al[at], &rh[at], &rl[at])
+                      : binary(&o.ah[at], &o.al[at], &o.bh[at], &o.bl[at], &rh[at], &rl[at]))
+                 << at;
+    }
+    benchmark::DoNotOptimize(decided);
+    benchmark::ClobberMemory();
+    g = (g + 1) % kPairOperands.size();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLaneCount));
+}
+
+void ExtendedLanes(benchmark::State& state, PairOperation op) {
+  Lanes<Extended> r;
+  std::size_t g = 0;
+  for (auto _ : state) {
+    const PairOperands& o = kPairOperands[g];
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+      switch (op) {
+        case PairOperation::kAdd:
+          r[lane] = o.a[lane] + o.b[lane];
+          break;
+        case PairOperation::kMultiply:
+          r[lane] = o.a[lane] * o.b[lane];
+          break;
+        case PairOperation::kDivide:
+          r[lane] = o.a[lane] / o.b[lane];
+          break;
+        case PairOperation::kSquareRoot:
+          r[lane] = SquareRoot(o.a[lane]);
+          break;
+      }
+    }
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+    g = (g + 1) % kPairOperands.size();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLaneCount));
+}
+
+BENCHMARK_CAPTURE(PairKernelLanes, add_AVX512, LanePath::kAvx512, PairOperation::kAdd);
+BENCHMARK_CAPTURE(PairKernelLanes, add_AVX2, LanePath::kAvx2, PairOperation::kAdd);
+BENCHMARK_CAPTURE(ExtendedLanes, add, PairOperation::kAdd);
+BENCHMARK_CAPTURE(PairKernelLanes, multiply_AVX512, LanePath::kAvx512, PairOperation::kMultiply);
+BENCHMARK_CAPTURE(PairKernelLanes, multiply_AVX2, LanePath::kAvx2, PairOperation::kMultiply);
+BENCHMARK_CAPTURE(ExtendedLanes, multiply, PairOperation::kMultiply);
+BENCHMARK_CAPTURE(PairKernelLanes, divide_AVX512, LanePath::kAvx512, PairOperation::kDivide);
+BENCHMARK_CAPTURE(PairKernelLanes, divide_AVX2, LanePath::kAvx2, PairOperation::kDivide);
+BENCHMARK_CAPTURE(ExtendedLanes, divide, PairOperation::kDivide);
+BENCHMARK_CAPTURE(PairKernelLanes, squareRoot_AVX512, LanePath::kAvx512,
+                  PairOperation::kSquareRoot);
+BENCHMARK_CAPTURE(PairKernelLanes, squareRoot_AVX2, LanePath::kAvx2, PairOperation::kSquareRoot);
+BENCHMARK_CAPTURE(ExtendedLanes, squareRoot, PairOperation::kSquareRoot);
+#endif
 
 }  // namespace
