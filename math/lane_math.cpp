@@ -90,12 +90,20 @@ const Kernels* KernelsOf(LanePath path) {
   return nullptr;
 }
 
+// The widest path this build lets the lanes take: 3 (AVX-512, the
+// default), 2 (AVX2) or 1 (scalar), for the builds that compare the paths.
+#ifndef DISTBEARING_WIDEST_LANES
+#define DISTBEARING_WIDEST_LANES 3
+#endif
+
 bool Supports(LanePath path) {
   switch (path) {
     case LanePath::kAvx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+      return DISTBEARING_WIDEST_LANES >= 3 && __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512dq");
     case LanePath::kAvx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+      return DISTBEARING_WIDEST_LANES >= 2 && __builtin_cpu_supports("avx2") &&
+             __builtin_cpu_supports("fma");
     case LanePath::kScalar:
       break;
   }
