@@ -98,6 +98,43 @@ constexpr double kDecidedFraction = 0.5 - kRelativeError * 0x1p64;
   return LaneMask(decided);
 }
 
+// A value computed in registers: the pair form of math/extended_lanes.h
+// (the nearest double, then the exact rest, signed) and the lanes decided.
+struct RoundedPair {
+  Pair value;
+  Mask decided;
+};
+
+// What a function leaves before its rounding: the magnitude as in
+// RoundToExtended, its sign, and the lanes whose argument the fast path
+// takes.
+struct Unrounded {
+  Pair value;
+  Mask negative;
+  Mask valid;
+};
+
+// The same test as RoundToExtended, the rounded value as its pair: the
+// grid point hi + n u rounded to double, which is the rounded value's
+// nearest double, and the exact rest (|n u| < hi, so the fast sum is
+// exact).
+[[gnu::always_inline]] inline RoundedPair RoundToPair(const Unrounded& u) {
+  const Bits bits = AsBits(u.value.hi);
+  const Bits biased = ShiftRight64<52>(bits);
+  const Mask powerOfTwo =
+      Equal64(And64(bits, Splat64((std::uint64_t{1} << 52) - 1)), Splat64(0));
+  const Vec scale = AsVec(ShiftLeft64<52>(Sub64(Splat64(2109), biased)));
+  const Vec unit = AsVec(ShiftLeft64<52>(Sub64(biased, Splat64(63))));
+  const Vec units = u.value.lo * scale;
+  const Vec n = Round(units);
+  const Vec f = units - n;
+  const Mask below = Both(powerOfTwo, Less(u.value.lo, Splat(0)));
+  const Mask decided = ButNot(Less(Abs(f), Splat(kDecidedFraction)), below);
+  const Pair rounded = FastTwoSum(u.value.hi, n * unit);
+  return {{NegateWhere(u.negative, rounded.hi), NegateWhere(u.negative, rounded.lo)},
+          Both(decided, u.valid)};
+}
+
 // ---- Sine and cosine ------------------------------------------------------
 //
 // Reduction, for 2^-200 <= |x| < 16: q = round(|x| 2/pi) <= 10 and
@@ -264,40 +301,37 @@ constexpr double kLowestComponent = 0x1p-900;
 constexpr double kHighestComponent = 0x1p900;
 constexpr double kLowestRatio = 0x1p-200;
 
-}  // namespace
 
-unsigned SineFast(const double* hi, const double* lo, const double* table, void* sine) {
-  const Vec xh = LoadLanes(hi);
-  const Reduced red = Reduce(xh, LoadLanes(lo));
+// sin x for x = xh + xl, before its rounding.
+[[gnu::always_inline]] inline Unrounded SineValue(Vec xh, Vec xl, const double* table) {
+  const Reduced red = Reduce(xh, xl);
   const TableValues t = Gather(table, red.entry);
   const Quadrant quadrant = QuadrantOf(red);
   const Offset o = OffsetTerms(red.d);
   const Pair value = Combine(SelectPair(quadrant.odd, t.C, t.S),
                              SelectPair(quadrant.odd, NegatePair(t.S), t.C), o);
-  const Mask negative = Differ(quadrant.sineNegative, Less(xh, Splat(0)));
-  return RoundToExtended(value, negative, sine) & LaneMask(red.valid);
+  return {value, Differ(quadrant.sineNegative, Less(xh, Splat(0))), red.valid};
 }
 
-unsigned SinCosFast(const double* hi, const double* lo, const double* table, void* sine,
-                    void* cosine) {
-  const Vec xh = LoadLanes(hi);
-  const Reduced red = Reduce(xh, LoadLanes(lo));
+struct SineCosineValues {
+  Unrounded sin;
+  Unrounded cos;
+};
+
+[[gnu::always_inline]] inline SineCosineValues SinCosValues(Vec xh, Vec xl, const double* table) {
+  const Reduced red = Reduce(xh, xl);
   const TableValues t = Gather(table, red.entry);
   const Quadrant quadrant = QuadrantOf(red);
   const Offset o = OffsetTerms(red.d);
   const Pair sinR = Combine(t.S, t.C, o);
   const Pair cosR = Combine(t.C, NegatePair(t.S), o);
-  const Mask sineNegative = Differ(quadrant.sineNegative, Less(xh, Splat(0)));
-  const unsigned sineDecided =
-      RoundToExtended(SelectPair(quadrant.odd, cosR, sinR), sineNegative, sine);
-  const unsigned cosineDecided =
-      RoundToExtended(SelectPair(quadrant.odd, sinR, cosR), quadrant.cosineNegative, cosine);
-  return sineDecided & cosineDecided & LaneMask(red.valid);
+  return {{SelectPair(quadrant.odd, cosR, sinR), Differ(quadrant.sineNegative, Less(xh, Splat(0))),
+           red.valid},
+          {SelectPair(quadrant.odd, sinR, cosR), quadrant.cosineNegative, red.valid}};
 }
 
-unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, void* angle) {
-  const Vec y = LoadLanes(yp);
-  const Vec x = LoadLanes(xp);
+// atan2(y, x), before its rounding.
+[[gnu::always_inline]] inline Unrounded ArcTan2Value(Vec y, Vec x, const double* table) {
   const Vec ay = Abs(y);
   const Vec ax = Abs(x);
   const Mask swapped = Greater(ay, ax);
@@ -346,5 +380,7 @@ unsigned ArcTan2Fast(const double* yp, const double* xp, const double* table, vo
   const Vec baseLo = Select(swapped, Splat(kHalfPiLo), Keep(xNegative, Splat(kPiLo)));
   const Pair total = TwoSum(baseHi, NegateWhere(subtract, sum.hi));
   const Pair value = FastTwoSum(total.hi, total.lo + (baseLo + NegateWhere(subtract, low)));
-  return RoundToExtended(value, Less(y, Splat(0)), angle) & LaneMask(valid);
+  return {value, Less(y, Splat(0)), valid};
 }
+
+}  // namespace

@@ -15,4 +15,5 @@ namespace {
 }  // namespace
 #include "math/lane_kernel_text.h"
 #include "math/lane_pair_arithmetic_text.h"
+#include "math/lane_kernel_entries.h"
 }  // namespace distbearing::math::lane_kernels::avx2

@@ -46,11 +46,6 @@ constexpr double kPairDecidedFraction = 0.5 - kPairGridError;
 [[gnu::always_inline]] inline Mask NoLanes() { return Less(Splat(0), Splat(0)); }
 [[gnu::always_inline]] inline Mask AllLanes() { return Equal(Splat(0), Splat(0)); }
 
-struct RoundedPair {
-  Pair value;
-  Mask decided;
-};
-
 // T = S + Se + rest rounded to the 64-bit grid, for S a nonzero double,
 // |Se| <= 2^10 u (half a unit of S's last place) and |rest| below
 // kPairGridError u, u = 2^(e - 63) the grid's spacing at S's exponent e.
@@ -217,38 +212,4 @@ struct RoundedPair {
   return root;
 }
 
-[[gnu::always_inline]] inline unsigned StorePair(const RoundedPair& r, double* rh, double* rl) {
-  StoreLanes(r.value.hi, rh);
-  StoreLanes(r.value.lo, rl);
-  return LaneMask(r.decided);
-}
-
 }  // namespace
-
-unsigned AddFast(const double* ah, const double* al, const double* bh, const double* bl, double* rh,
-                 double* rl) {
-  return StorePair(PairSum(LoadLanes(ah), LoadLanes(al), LoadLanes(bh), LoadLanes(bl)), rh, rl);
-}
-
-// a - b = a + (-b), the x87's zero signs included: -0 - +0 = -0 + -0.
-unsigned SubtractFast(const double* ah, const double* al, const double* bh, const double* bl,
-                      double* rh, double* rl) {
-  return StorePair(
-      PairSum(LoadLanes(ah), LoadLanes(al), Negate(LoadLanes(bh)), Negate(LoadLanes(bl))), rh, rl);
-}
-
-unsigned MultiplyFast(const double* ah, const double* al, const double* bh, const double* bl,
-                      double* rh, double* rl) {
-  return StorePair(PairProduct(LoadLanes(ah), LoadLanes(al), LoadLanes(bh), LoadLanes(bl)), rh,
-                   rl);
-}
-
-unsigned DivideFast(const double* ah, const double* al, const double* bh, const double* bl,
-                    double* rh, double* rl) {
-  return StorePair(PairQuotient(LoadLanes(ah), LoadLanes(al), LoadLanes(bh), LoadLanes(bl)), rh,
-                   rl);
-}
-
-unsigned SquareRootFast(const double* ah, const double* al, double* rh, double* rl) {
-  return StorePair(PairSquareRoot(LoadLanes(ah), LoadLanes(al)), rh, rl);
-}
