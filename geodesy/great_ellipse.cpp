@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/float_error.h"
 #include "geodesy/fpu_faults.h"
+#include "geodesy/great_ellipse_vector.h"
 #include "geodesy/lane_arithmetic.h"
 #include "math/extended_math.h"
 #include "math/lane_math.h"
@@ -15,6 +17,37 @@
 namespace distbearing::geodesy {
 namespace {
 #include "geodesy/great_ellipse_text.h"
+
+// The lanes through the computation in vector registers of the width the
+// lane functions take (great_ellipse_vector.h): `fast(kernel, at)` runs a
+// width's function on the lanes from `at`. Returns the lanes it decided:
+// none on the scalar path, and none when a step taken lane by lane on the
+// way raised (the one-pair computation then raises for the pair at
+// fault).
+template <class Fast>
+unsigned VectorLanes(Fast fast) {
+#if defined(__x86_64__)
+  static_assert(kLaneCount == avx512::kWidth && kLaneCount == 2 * avx2::kWidth);
+  try {
+    switch (math::ActiveLanePath()) {
+      case math::LanePath::kAvx512:
+        return fast(avx512::DistanceAndBearingFast, avx512::PathResultsFast, 0);
+      case math::LanePath::kAvx2:
+        return fast(avx2::DistanceAndBearingFast, avx2::PathResultsFast, 0) |
+               fast(avx2::DistanceAndBearingFast, avx2::PathResultsFast, avx2::kWidth)
+                   << avx2::kWidth;
+      case math::LanePath::kScalar:
+        break;
+    }
+  } catch (const Error&) {
+  }
+#else
+  static_cast<void>(fast);
+#endif
+  return 0;
+}
+
+constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
 
 }  // namespace
 
@@ -34,17 +67,58 @@ DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
                                            const Lanes<double>& HomeLat,
                                            const Lanes<double>& RemoteLong,
                                            const Lanes<double>& RemoteLat) {
-  const Arc<Lanes<double>> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
-  return {Distance(arc), Bearing(arc.alpha)};
+  DistanceAndBearingLanes results;
+  const unsigned decided = VectorLanes([&](auto distanceAndBearing, auto, std::size_t at) {
+    return distanceAndBearing(&HomeLong[at], &HomeLat[at], &RemoteLong[at], &RemoteLat[at],
+                              &results.distance[at], &results.bearing[at]);
+  });
+  if (decided == kAllLanes) [[likely]]
+    return results;
+  if (decided == 0) {
+    const Arc<Lanes<double>> arc = ResolveArc(HomeLong, HomeLat, RemoteLong, RemoteLat);
+    return {Distance(arc), Bearing(arc.alpha)};
+  }
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if (decided >> i & 1) continue;
+    const DistanceAndBearing pair =
+        CalcDistAndBearing(HomeLong[i], HomeLat[i], RemoteLong[i], RemoteLat[i]);
+    results.distance[i] = pair.distance;
+    results.bearing[i] = pair.bearing;
+  }
+  return results;
 }
 
 PathResults CalcPathResults(double HomeLong, double HomeLat, double RemoteLong, double RemoteLat) {
-  return AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
+  const PathValues<double> v = AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
+  return {v.distance, v.bearing, v.backBearing, v.longPathDistance, v.longPathBearing};
 }
 
 PathResultsLanes CalcPathResults(const Lanes<double>& HomeLong, const Lanes<double>& HomeLat,
                                  const Lanes<double>& RemoteLong, const Lanes<double>& RemoteLat) {
-  return AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
+  PathResultsLanes results;
+  const unsigned decided = VectorLanes([&](auto, auto pathResults, std::size_t at) {
+    return pathResults(&HomeLong[at], &HomeLat[at], &RemoteLong[at], &RemoteLat[at],
+                       PathResultArrays{&results.distance[at], &results.bearing[at],
+                                        &results.backBearing[at], &results.longPathDistance[at],
+                                        &results.longPathBearing[at]});
+  });
+  if (decided == kAllLanes) [[likely]]
+    return results;
+  if (decided == 0) {
+    const PathValues<Lanes<double>> v =
+        AllResults(ResolveArc<true>(HomeLong, HomeLat, RemoteLong, RemoteLat));
+    return {v.distance, v.bearing, v.backBearing, v.longPathDistance, v.longPathBearing};
+  }
+  for (std::size_t i = 0; i < kLaneCount; ++i) {
+    if (decided >> i & 1) continue;
+    const PathResults pair = CalcPathResults(HomeLong[i], HomeLat[i], RemoteLong[i], RemoteLat[i]);
+    results.distance[i] = pair.distance;
+    results.bearing[i] = pair.bearing;
+    results.backBearing[i] = pair.backBearing;
+    results.longPathDistance[i] = pair.longPathDistance;
+    results.longPathBearing[i] = pair.longPathBearing;
+  }
+  return results;
 }
 
 }  // namespace distbearing::geodesy

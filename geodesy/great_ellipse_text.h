@@ -288,12 +288,20 @@ double Reversed(double bearing) {
   return Store(reversed);
 }
 
+// Every result of a path, in the form of its values.
 template <class Double>
-auto AllResults(const Arc<Double>& arc) {
+struct PathValues {
+  Double distance;
+  Double bearing;
+  Double backBearing;
+  Double longPathDistance;
+  Double longPathBearing;
+};
+
+template <class Double>
+PathValues<Double> AllResults(const Arc<Double>& arc) {
   const Double bearing = Bearing(arc.alpha);
   const auto sin2 = DoubledSines(arc);
-  return std::conditional_t<IsLanes<Double>::value, PathResultsLanes, PathResults>{
-      Distance(arc, sin2), bearing, Bearing(arc.backAlpha), LongPathDistance(arc, sin2),
-      PerLane(Reversed, bearing)};
+  return {Distance(arc, sin2), bearing, Bearing(arc.backAlpha), LongPathDistance(arc, sin2),
+          PerLane(Reversed, bearing)};
 }
-

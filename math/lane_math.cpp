@@ -264,6 +264,23 @@ void UseLanePath(LanePath path) {
 #endif
 }
 
+LanePath ActiveLanePath() {
+#if defined(__x86_64__)
+  const Kernels* const kernels = Vector().kernels.load(std::memory_order_relaxed);
+  if (kernels == &kAvx512Kernels) return LanePath::kAvx512;
+  if (kernels == &kAvx2Kernels) return LanePath::kAvx2;
+#endif
+  return LanePath::kScalar;
+}
+
+LaneKernelTables KernelTables() {
+#if defined(__x86_64__)
+  return {Vector().tables.sinCos.data(), Vector().tables.arcTan.data()};
+#else
+  return {nullptr, nullptr};
+#endif
+}
+
 const char* LanePathName(LanePath path) {
   switch (path) {
     case LanePath::kAvx512:

@@ -38,6 +38,18 @@ LanePath WidestLanePath();
 // tests and benchmarks that compare the paths, while no other thread uses
 // the lane functions.
 void UseLanePath(LanePath path);
+// The path the lane functions take now.
+LanePath ActiveLanePath();
+
+// The vector kernels' tables (lane_kernels.h), for the code that runs the
+// kernels' text inside its own vector computation (geodesy's): sines and
+// cosines, four doubles an entry, and arc tangents, two an entry.
+struct LaneKernelTables {
+  const double* sinCos;
+  const double* arcTan;
+};
+LaneKernelTables KernelTables();
+
 // "scalar", "AVX2" or "AVX-512", for messages.
 const char* LanePathName(LanePath path);
 

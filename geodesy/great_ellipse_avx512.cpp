@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The computation on eight lanes in AVX-512 registers, for processors with those
+// instructions only. Every header outside the vector texts comes first,
+// under the program's own instructions, so that no inline function the
+// rest of the program shares is compiled here for these; the target
+// instructions apply from the pragma on, to this file's own code.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+
+#include "geodesy/ellipsoid.h"
+#include "geodesy/fpu_faults.h"
+#include "geodesy/great_ellipse_vector.h"
+#include "geodesy/lane_arithmetic.h"
+#include "math/extended_math.h"
+#include "math/lane_math.h"
+#include "math/pi.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx2,fma")
+
+namespace distbearing::geodesy::avx512 {
+namespace {
+#include "math/lane_vector_avx512.h"
+}  // namespace
+#include "geodesy/great_ellipse_vector_text.h"
+}  // namespace distbearing::geodesy::avx512
+
+#pragma GCC pop_options
