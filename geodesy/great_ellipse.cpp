@@ -19,23 +19,20 @@ namespace {
 #include "geodesy/great_ellipse_text.h"
 
 // The lanes through the computation in vector registers of the width the
-// lane functions take (great_ellipse_vector.h): `fast(kernel, at)` runs a
-// width's function on the lanes from `at`. Returns the lanes it decided:
+// lane functions take (great_ellipse_vector.h): `fast(distanceAndBearing,
+// pathResults)` runs one of a width's two functions on all the lanes. Returns the lanes it decided:
 // none on the scalar path, and none when a step taken lane by lane on the
 // way raised (the one-pair computation then raises for the pair at
 // fault).
 template <class Fast>
 unsigned VectorLanes(Fast fast) {
 #if defined(__x86_64__)
-  static_assert(kLaneCount == avx512::kWidth && kLaneCount == 2 * avx2::kWidth);
   try {
     switch (math::ActiveLanePath()) {
       case math::LanePath::kAvx512:
-        return fast(avx512::DistanceAndBearingFast, avx512::PathResultsFast, 0);
+        return fast(avx512::DistanceAndBearingFast, avx512::PathResultsFast);
       case math::LanePath::kAvx2:
-        return fast(avx2::DistanceAndBearingFast, avx2::PathResultsFast, 0) |
-               fast(avx2::DistanceAndBearingFast, avx2::PathResultsFast, avx2::kWidth)
-                   << avx2::kWidth;
+        return fast(avx2::DistanceAndBearingFast, avx2::PathResultsFast);
       case math::LanePath::kScalar:
         break;
     }
@@ -68,9 +65,9 @@ DistanceAndBearingLanes CalcDistAndBearing(const Lanes<double>& HomeLong,
                                            const Lanes<double>& RemoteLong,
                                            const Lanes<double>& RemoteLat) {
   DistanceAndBearingLanes results;
-  const unsigned decided = VectorLanes([&](auto distanceAndBearing, auto, std::size_t at) {
-    return distanceAndBearing(&HomeLong[at], &HomeLat[at], &RemoteLong[at], &RemoteLat[at],
-                              &results.distance[at], &results.bearing[at]);
+  const unsigned decided = VectorLanes([&](auto distanceAndBearing, auto) {
+    return distanceAndBearing(&HomeLong[0], &HomeLat[0], &RemoteLong[0], &RemoteLat[0],
+                              &results.distance[0], &results.bearing[0]);
   });
   if (decided == kAllLanes) [[likely]]
     return results;
@@ -96,11 +93,11 @@ PathResults CalcPathResults(double HomeLong, double HomeLat, double RemoteLong, 
 PathResultsLanes CalcPathResults(const Lanes<double>& HomeLong, const Lanes<double>& HomeLat,
                                  const Lanes<double>& RemoteLong, const Lanes<double>& RemoteLat) {
   PathResultsLanes results;
-  const unsigned decided = VectorLanes([&](auto, auto pathResults, std::size_t at) {
-    return pathResults(&HomeLong[at], &HomeLat[at], &RemoteLong[at], &RemoteLat[at],
-                       PathResultArrays{&results.distance[at], &results.bearing[at],
-                                        &results.backBearing[at], &results.longPathDistance[at],
-                                        &results.longPathBearing[at]});
+  const unsigned decided = VectorLanes([&](auto, auto pathResults) {
+    return pathResults(&HomeLong[0], &HomeLat[0], &RemoteLong[0], &RemoteLat[0],
+                       PathResultArrays{&results.distance[0], &results.bearing[0],
+                                        &results.backBearing[0], &results.longPathDistance[0],
+                                        &results.longPathBearing[0]});
   });
   if (decided == kAllLanes) [[likely]]
     return results;

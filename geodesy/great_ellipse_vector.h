@@ -2,9 +2,9 @@
 #pragma once
 
 // The computation on one vector width's lanes in registers
-// (vector_lanes.h), for each width the processor may have: four lanes
-// with AVX2 and FMA, eight with AVX-512 F and DQ. Each takes its width's
-// pairs from the coordinate arrays, writes every lane's results, and
+// (vector_lanes.h), for each width the processor may have: four lanes a
+// register with AVX2 and FMA, eight with AVX-512 F and DQ. Each takes the
+// kLaneCount pairs from the coordinate arrays, writes every lane's results, and
 // returns the lanes whose results are the one-pair computation's (bit i
 // for lane i); the others, which left the fast path, are for the caller to
 // compute one pair at a time. Each runs only on a processor with its

@@ -34,9 +34,9 @@ unsigned DistanceAndBearingFast(const double* HomeLong, const double* HomeLat,
                                       LoadCoordinates(RemoteLong), LoadCoordinates(RemoteLat));
   const VDouble d = Distance(arc);
   const VDouble b = Bearing(arc.alpha);
-  StoreLanes(d.v, distance);
-  StoreLanes(b.v, bearing);
-  return LaneMask(Both(d.ok, b.ok));
+  StoreResults(d, distance);
+  StoreResults(b, bearing);
+  return LanesOk(d.ok) & LanesOk(b.ok);
 }
 
 unsigned PathResultsFast(const double* HomeLong, const double* HomeLat, const double* RemoteLong,
@@ -44,11 +44,11 @@ unsigned PathResultsFast(const double* HomeLong, const double* HomeLat, const do
   const PathValues<VDouble> v =
       AllResults(ResolveArc<true>(LoadCoordinates(HomeLong), LoadCoordinates(HomeLat),
                                   LoadCoordinates(RemoteLong), LoadCoordinates(RemoteLat)));
-  StoreLanes(v.distance.v, results.distance);
-  StoreLanes(v.bearing.v, results.bearing);
-  StoreLanes(v.backBearing.v, results.backBearing);
-  StoreLanes(v.longPathDistance.v, results.longPathDistance);
-  StoreLanes(v.longPathBearing.v, results.longPathBearing);
-  return LaneMask(Both(Both(Both(v.distance.ok, v.bearing.ok), Both(v.backBearing.ok, v.longPathDistance.ok)),
-                       v.longPathBearing.ok));
+  StoreResults(v.distance, results.distance);
+  StoreResults(v.bearing, results.bearing);
+  StoreResults(v.backBearing, results.backBearing);
+  StoreResults(v.longPathDistance, results.longPathDistance);
+  StoreResults(v.longPathBearing, results.longPathBearing);
+  return LanesOk(v.distance.ok) & LanesOk(v.bearing.ok) & LanesOk(v.backBearing.ok) &
+         LanesOk(v.longPathDistance.ok) & LanesOk(v.longPathBearing.ok);
 }

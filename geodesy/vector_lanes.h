@@ -16,18 +16,27 @@
 // (great_ellipse_avx2.cpp, great_ellipse_avx512.cpp) after math's vector
 // texts, before the computation's text.
 
+// The lanes in kParts vectors of kWidth: independent chains of operations,
+// which the processor overlaps where one alone would wait on its latency.
+constexpr std::size_t kParts = kLaneCount / kWidth;
+static_assert(kLaneCount % kWidth == 0);
+
 struct VDouble {
-  Vec v;
-  Mask ok;
+  Vec v[kParts];
+  Mask ok[kParts];
   VDouble() = default;
-  VDouble(Vec value, Mask lanesOk) : v(value), ok(lanesOk) {}
   // A constant of the formula in every lane (Broadcast).
-  VDouble(double value) : v(Splat(value)), ok(AllLanes()) {}
+  VDouble(double value) {
+    for (std::size_t k = 0; k < kParts; ++k) {
+      v[k] = Splat(value);
+      ok[k] = AllLanes();
+    }
+  }
 };
 
 struct VExtended {
-  Pair p;
-  Mask ok;
+  Pair p[kParts];
+  Mask ok[kParts];
 };
 
 template <class T>
@@ -37,19 +46,39 @@ inline constexpr bool kIsVector = std::is_same_v<T, VDouble> || std::is_same_v<T
 // rests, a constant split once.
 [[gnu::always_inline]] inline VExtended AsPairs(const VExtended& x) { return x; }
 [[gnu::always_inline]] inline VExtended AsPairs(const VDouble& x) {
-  return {{x.v, Splat(0)}, x.ok};
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.p[k] = {x.v[k], Splat(0)};
+    r.ok[k] = x.ok[k];
+  }
+  return r;
+}
+[[gnu::always_inline]] inline VExtended Constant(double hi, double lo) {
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.p[k] = {Splat(hi), Splat(lo)};
+    r.ok[k] = AllLanes();
+  }
+  return r;
 }
 [[gnu::always_inline]] inline VExtended AsPairs(Extended c) {
   const math::DoubleSplit split = math::SplitToDoubles(c);
-  return {{Splat(split.hi), Splat(split.lo)}, AllLanes()};
+  return Constant(split.hi, split.lo);
 }
-[[gnu::always_inline]] inline VExtended AsPairs(double c) {
-  return {{Splat(c), Splat(0)}, AllLanes()};
-}
-[[gnu::always_inline]] inline VExtended AsPairs(int c) { return AsPairs(static_cast<double>(c)); }
+[[gnu::always_inline]] inline VExtended AsPairs(double c) { return Constant(c, 0); }
+[[gnu::always_inline]] inline VExtended AsPairs(int c) { return Constant(c, 0); }
 
-[[gnu::always_inline]] inline VExtended Rounded(const RoundedPair& r, Mask ok) {
-  return {r.value, Both(ok, r.decided)};
+// op on each part of two operands as pairs, the lanes' ok carried.
+template <class A, class B, class Op>
+[[gnu::always_inline]] inline VExtended EachPart(const A& a, const B& b, Op op) {
+  const VExtended x = AsPairs(a), y = AsPairs(b);
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const RoundedPair rounded = op(x.p[k], y.p[k]);
+    r.p[k] = rounded.value;
+    r.ok[k] = Both(Both(x.ok[k], y.ok[k]), rounded.decided);
+  }
+  return r;
 }
 
 // The operations whose result is extended: at least one operand is a
@@ -62,29 +91,33 @@ concept ExtendedOperands =
 
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::always_inline]] inline VExtended operator+(const A& a, const B& b) {
-  const VExtended x = AsPairs(a), y = AsPairs(b);
-  return Rounded(PairSum(x.p.hi, x.p.lo, y.p.hi, y.p.lo), Both(x.ok, y.ok));
+[[gnu::noinline]] inline VExtended operator+(const A& a, const B& b) {
+  return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
+    return PairSum(x.hi, x.lo, y.hi, y.lo);
+  });
 }
 // a - b as a + (-b), the x87's zero signs included (-0 - +0 = -0 + -0).
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::always_inline]] inline VExtended operator-(const A& a, const B& b) {
-  const VExtended x = AsPairs(a), y = AsPairs(b);
-  return Rounded(PairSum(x.p.hi, x.p.lo, Negate(y.p.hi), Negate(y.p.lo)), Both(x.ok, y.ok));
+[[gnu::noinline]] inline VExtended operator-(const A& a, const B& b) {
+  return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
+    return PairSum(x.hi, x.lo, Negate(y.hi), Negate(y.lo));
+  });
 }
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::always_inline]] inline VExtended operator*(const A& a, const B& b) {
-  const VExtended x = AsPairs(a), y = AsPairs(b);
-  return Rounded(PairProduct(x.p.hi, x.p.lo, y.p.hi, y.p.lo), Both(x.ok, y.ok));
+[[gnu::noinline]] inline VExtended operator*(const A& a, const B& b) {
+  return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
+    return PairProduct(x.hi, x.lo, y.hi, y.lo);
+  });
 }
 // A zero divisor leaves its lane, whose one-pair computation raises.
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::always_inline]] inline VExtended operator/(const A& a, const B& b) {
-  const VExtended x = AsPairs(a), y = AsPairs(b);
-  return Rounded(PairQuotient(x.p.hi, x.p.lo, y.p.hi, y.p.lo), Both(x.ok, y.ok));
+[[gnu::noinline]] inline VExtended operator/(const A& a, const B& b) {
+  return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
+    return PairQuotient(x.hi, x.lo, y.hi, y.lo);
+  });
 }
 template <class A, class B>
   requires ExtendedOperands<A, B>
@@ -93,29 +126,53 @@ template <class A, class B>
 }
 
 // Doubling a double is exact.
-[[gnu::always_inline]] inline VDouble operator*(int k, const VDouble& x) {
-  return {Splat(static_cast<double>(k)) * x.v, x.ok};
+[[gnu::always_inline]] inline VDouble operator*(int factor, const VDouble& x) {
+  VDouble r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.v[k] = Splat(static_cast<double>(factor)) * x.v[k];
+    r.ok[k] = x.ok[k];
+  }
+  return r;
 }
 
 [[gnu::always_inline]] inline VExtended operator-(const VExtended& x) {
-  return {NegatePair(x.p), x.ok};
+  VExtended r = x;
+  for (std::size_t k = 0; k < kParts; ++k) r.p[k] = NegatePair(x.p[k]);
+  return r;
 }
 
 // A negative radicand (not -0) leaves its lane, whose one-pair computation
 // raises; SquareRoot is only given magnitudes.
-[[gnu::always_inline]] inline VExtended CheckedSqrt(const VExtended& x) {
-  return Rounded(PairSquareRoot(x.p.hi, x.p.lo), x.ok);
+[[gnu::noinline]] inline VExtended CheckedSqrt(const VExtended& x) {
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const RoundedPair root = PairSquareRoot(x.p[k].hi, x.p[k].lo);
+    r.p[k] = root.value;
+    r.ok[k] = Both(x.ok[k], root.decided);
+  }
+  return r;
 }
 [[gnu::always_inline]] inline VExtended SquareRoot(const VExtended& x) { return CheckedSqrt(x); }
 
 // |x|: the sign bit cleared, -0 included, the rest negated with it.
 [[gnu::always_inline]] inline VExtended Abs(const VExtended& x) {
-  const Mask negative = Equal64(AsBits(SignOf(x.p.hi)), AsBits(Splat(-0.0)));
-  return {SelectPair(negative, NegatePair(x.p), x.p), x.ok};
+  VExtended r = x;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const Mask negative = Equal64(AsBits(SignOf(x.p[k].hi)), AsBits(Splat(-0.0)));
+    r.p[k] = SelectPair(negative, NegatePair(x.p[k]), x.p[k]);
+  }
+  return r;
 }
 
 // An extended value rounded to double is its pair's high part.
-[[gnu::always_inline]] inline VDouble Store(const VExtended& x) { return {x.p.hi, x.ok}; }
+[[gnu::always_inline]] inline VDouble Store(const VExtended& x) {
+  VDouble r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.v[k] = x.p[k].hi;
+    r.ok[k] = x.ok[k];
+  }
+  return r;
+}
 [[gnu::always_inline]] inline VExtended Extend(const VDouble& x) { return AsPairs(x); }
 
 // The functions, each value rounded to its pair.
@@ -124,53 +181,88 @@ template <class A, class B>
   return tables;
 }
 
+[[gnu::always_inline]] inline Pair Rounded(const Unrounded& u, Mask& ok) {
+  const RoundedPair r = RoundToPair(u);
+  ok = Both(ok, r.decided);
+  return r.value;
+}
+
 struct VSineCosine {
   VExtended sin;
   VExtended cos;
 };
 
-[[gnu::always_inline]] inline VSineCosine SinCos(const VExtended& x) {
-  const SineCosineValues v = SinCosValues(x.p.hi, x.p.lo, Tables().sinCos);
-  return {Rounded(RoundToPair(v.sin), x.ok), Rounded(RoundToPair(v.cos), x.ok)};
+[[gnu::noinline]] inline VSineCosine SinCos(const VExtended& x) {
+  VSineCosine r{x, x};
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const SineCosineValues v = SinCosValues(x.p[k].hi, x.p[k].lo, Tables().sinCos);
+    r.sin.p[k] = Rounded(v.sin, r.sin.ok[k]);
+    r.cos.p[k] = Rounded(v.cos, r.cos.ok[k]);
+  }
+  return r;
 }
 [[gnu::always_inline]] inline VSineCosine SinCos(const VDouble& x) { return SinCos(AsPairs(x)); }
-[[gnu::always_inline]] inline VExtended Sine(const VExtended& x) {
-  return Rounded(RoundToPair(SineValue(x.p.hi, x.p.lo, Tables().sinCos)), x.ok);
+[[gnu::noinline]] inline VExtended Sine(const VExtended& x) {
+  VExtended r = x;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.p[k] = Rounded(SineValue(x.p[k].hi, x.p[k].lo, Tables().sinCos), r.ok[k]);
+  }
+  return r;
 }
 [[gnu::always_inline]] inline VExtended Sine(const VDouble& x) { return Sine(AsPairs(x)); }
-[[gnu::always_inline]] inline VExtended ArcTan2(const VDouble& y, const VDouble& x) {
-  return Rounded(RoundToPair(ArcTan2Value(y.v, x.v, Tables().arcTan)), Both(y.ok, x.ok));
+[[gnu::noinline]] inline VExtended ArcTan2(const VDouble& y, const VDouble& x) {
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.ok[k] = Both(y.ok[k], x.ok[k]);
+    r.p[k] = Rounded(ArcTan2Value(y.v[k], x.v[k], Tables().arcTan), r.ok[k]);
+  }
+  return r;
 }
 
 // Whether every lane of two has the same bits.
 [[gnu::always_inline]] inline bool SameBits(const VDouble& a, const VDouble& b) {
-  return LaneMask(Equal64(AsBits(a.v), AsBits(b.v))) == LaneMask(AllLanes());
+  bool same = true;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    same &= LaneMask(Equal64(AsBits(a.v[k]), AsBits(b.v[k]))) == LaneMask(AllLanes());
+  }
+  return same;
+}
+
+// The lanes that kept to the fast path (bit i for lane i).
+[[gnu::always_inline]] inline unsigned LanesOk(const Mask (&ok)[kParts]) {
+  unsigned lanes = 0;
+  for (std::size_t k = 0; k < kParts; ++k) lanes |= LaneMask(ok[k]) << (k * kWidth);
+  return lanes;
 }
 
 // The steps that choose per value, lane by lane in the scalar code: each
 // vector operand spilled to memory, each lane's result written there and
 // loaded again. A result the pairs cannot hold leaves its lane.
 struct SpilledDoubles {
-  alignas(64) double v[kWidth];
-  Mask ok;
+  alignas(64) double v[kLaneCount];
+  unsigned ok;
 };
 struct SpilledExtendeds {
-  alignas(64) double hi[kWidth];
-  alignas(64) double lo[kWidth];
-  Mask ok;
+  alignas(64) double hi[kLaneCount];
+  alignas(64) double lo[kLaneCount];
+  unsigned ok;
 };
 
 inline SpilledDoubles Spill(const VDouble& x) {
   SpilledDoubles s;
-  StoreLanes(x.v, s.v);
-  s.ok = x.ok;
+  for (std::size_t k = 0; k < kParts; ++k) StoreLanes(x.v[k], s.v + k * kWidth);
+  s.ok = LanesOk(x.ok);
   return s;
 }
 inline SpilledExtendeds Spill(const VExtended& x) {
   SpilledExtendeds s;
-  StoreLanes(x.p.hi, s.hi);
-  StoreLanes(x.p.lo, s.lo);
-  s.ok = x.ok;
+  Mask ok[kParts];
+  for (std::size_t k = 0; k < kParts; ++k) {
+    StoreLanes(x.p[k].hi, s.hi + k * kWidth);
+    StoreLanes(x.p[k].lo, s.lo + k * kWidth);
+    ok[k] = x.ok[k];
+  }
+  s.ok = LanesOk(ok);
   return s;
 }
 inline double LaneValue(const SpilledDoubles& s, std::size_t i) { return s.v[i]; }
@@ -178,38 +270,61 @@ inline Extended LaneValue(const SpilledExtendeds& s, std::size_t i) {
   // A zero is its high part (-0 + 0 would be +0).
   return s.hi[i] == 0 ? static_cast<Extended>(s.hi[i]) : static_cast<Extended>(s.hi[i]) + s.lo[i];
 }
-inline Mask LanesOk(const SpilledDoubles& s) { return s.ok; }
-inline Mask LanesOk(const SpilledExtendeds& s) { return s.ok; }
+inline unsigned LanesOk(const SpilledDoubles& s) { return s.ok; }
+inline unsigned LanesOk(const SpilledExtendeds& s) { return s.ok; }
+
+// The lanes whose bit is set in `lanes`, as masks of the parts.
+inline void ToMasks(unsigned lanes, Mask (&ok)[kParts]) {
+  alignas(64) double set[kLaneCount];
+  for (std::size_t i = 0; i < kLaneCount; ++i) set[i] = lanes >> i & 1;
+  for (std::size_t k = 0; k < kParts; ++k) ok[k] = Equal(LoadLanes(set + k * kWidth), Splat(1));
+}
 
 template <class Function, class... Args>
   requires(kIsVector<Args> || ...)
 auto PerLane(Function f, const Args&... args) {
   const std::tuple<decltype(Spill(args))...> spilled{Spill(args)...};
-  Mask ok = AllLanes();
-  std::apply([&](const auto&... s) { ((ok = Both(ok, LanesOk(s))), ...); }, spilled);
+  unsigned ok = ~0u;
+  std::apply([&](const auto&... s) { ((ok &= LanesOk(s)), ...); }, spilled);
   const auto lane = [&](std::size_t i) {
     return std::apply([&](const auto&... s) { return f(LaneValue(s, i)...); }, spilled);
   };
   using Result = decltype(lane(0));
   if constexpr (std::is_same_v<Result, double>) {
-    alignas(64) double out[kWidth];
-    for (std::size_t i = 0; i < kWidth; ++i) out[i] = lane(i);
-    return VDouble{LoadLanes(out), ok};
+    alignas(64) double out[kLaneCount];
+    for (std::size_t i = 0; i < kLaneCount; ++i) out[i] = lane(i);
+    VDouble r;
+    for (std::size_t k = 0; k < kParts; ++k) r.v[k] = LoadLanes(out + k * kWidth);
+    ToMasks(ok, r.ok);
+    return r;
   } else {
-    alignas(64) double hi[kWidth];
-    alignas(64) double lo[kWidth];
-    alignas(64) double fits[kWidth];
-    for (std::size_t i = 0; i < kWidth; ++i) {
+    alignas(64) double hi[kLaneCount];
+    alignas(64) double lo[kLaneCount];
+    for (std::size_t i = 0; i < kLaneCount; ++i) {
       const Extended x = lane(i);
       const math::DoubleSplit split = math::SplitToDoubles(x);
       hi[i] = split.hi;
       lo[i] = split.lo;
-      fits[i] = static_cast<Extended>(split.hi) + split.lo == x ? 1 : 0;
+      if (!(static_cast<Extended>(split.hi) + split.lo == x)) ok &= ~(1u << i);
     }
-    return VExtended{{LoadLanes(hi), LoadLanes(lo)}, Both(ok, Equal(LoadLanes(fits), Splat(1)))};
+    VExtended r;
+    for (std::size_t k = 0; k < kParts; ++k) {
+      r.p[k] = {LoadLanes(hi + k * kWidth), LoadLanes(lo + k * kWidth)};
+    }
+    ToMasks(ok, r.ok);
+    return r;
   }
 }
 
 [[gnu::always_inline]] inline VDouble LoadCoordinates(const double* lanes) {
-  return {LoadLanes(lanes), AllLanes()};
+  VDouble r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.v[k] = LoadLanes(lanes + k * kWidth);
+    r.ok[k] = AllLanes();
+  }
+  return r;
+}
+
+[[gnu::always_inline]] inline void StoreResults(const VDouble& x, double* lanes) {
+  for (std::size_t k = 0; k < kParts; ++k) StoreLanes(x.v[k], lanes + k * kWidth);
 }

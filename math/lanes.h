@@ -8,7 +8,7 @@ namespace distbearing::math {
 
 // The batch computation runs this many independent evaluations side by
 // side, one in each lane.
-inline constexpr std::size_t kLaneCount = 8;
+inline constexpr std::size_t kLaneCount = 16;
 
 // One value for each lane (left uninitialised by default: every use fills
 // all lanes).
