@@ -13,7 +13,6 @@ namespace {
 using u128 = unsigned __int128;
 
 constexpr std::uint64_t kTenTo17 = 100'000'000'000'000'000;
-constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
 
 // 5^k for 0 <= k <= 27: below 2^63, so m * 5^k fits 116 bits for any
 // 53-bit mantissa m.
@@ -66,7 +65,7 @@ constexpr std::array<std::uint64_t, kMaxDecade - kMinDecade + 1> kDecadeStarts =
 }();
 
 // round(m * 2^e2 * 10^k) to an integer, ties to even, for 0 <= k <= 27,
-// when it lies in [10^17, 10^18]: m * 5^k exactly in 128 bits, then the
+// when it lies in [10^17, 10^18): m * 5^k exactly in 128 bits, then the
 // binary shift by e2 + k rounded. Being below 2^60 while m * 5^k is below
 // 2^116, the result drops fewer than 64 bits, so the rounding works on the
 // low 64 bits alone.
@@ -84,7 +83,7 @@ std::uint64_t ScaledRounded(std::uint64_t m, int e2, int k) {
 }
 
 // Exact 18-digit rounding of the doubles in the range the program shows
-// (about 1e-10 to 1e17): value * 10^k lands in [10^17, 10^18] for
+// (about 1e-10 to 1e17): value * 10^k lands in [10^17, 10^18) for
 // k = 17 - floor(log10 value), and is computed exactly in 128 bits. The
 // decade is the binary exponent's, floor(E log10 2) by the usual
 // 78913 / 2^18, or the one above, which one a comparison with the next
@@ -100,9 +99,11 @@ bool TryFast(double magnitude, EighteenDigits& out) {
   const int decade = below + (bits >= kDecadeStarts[below + 1 - kMinDecade] ? 1 : 0);
   const int k = kEighteen - 1 - decade;
   if (k < 0 || k > kMaxFastScale) return false;
-  const std::uint64_t n = ScaledRounded(m, e2, k);
-  // Rounded up to 10^18: 10^17 of the next decade.
-  out = n == kTenTo18 ? EighteenDigits{kTenTo17, decade + 2} : EighteenDigits{n, decade + 1};
+  // Below 10^18: the largest double below each power of ten of these
+  // decades lies more than half a unit of the eighteenth digit below it
+  // (the tests convert every power of ten's neighbours), so the rounding
+  // never carries into a nineteenth digit.
+  out = {ScaledRounded(m, e2, k), decade + 1};
   return true;
 }
 
