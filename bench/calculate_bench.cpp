@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculator/calculate.h"
+#include "calculator/float_to_text.h"
 #include "calculator/text_to_float.h"
 #include "cli/batch_lines.h"
 #include "geodesy/ellipsoid.h"
@@ -195,6 +196,26 @@ void BatchLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(math::kLaneCount));
 }
 BENCHMARK(BatchLines);
+
+// The two numbers of a batch line written as text, the pair's distance and
+// bearing (the computation done beforehand): time per line.
+void WriteResults(benchmark::State& state) {
+  std::vector<geodesy::DistanceAndBearing> results;
+  for (const Pair& p : Pairs())
+    results.push_back(
+        geodesy::CalcDistAndBearing(p.homeLong, p.homeLat, p.remoteLong, p.remoteLat));
+  char text[2 * calculator::kMaxFloatTextLength + 2];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* end = calculator::WriteFloat(text, results[i].distance, ".");
+    end = calculator::WriteFloat(end, results[i].bearing, ".");
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+    i = (i + 1) & (kPairCount - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WriteResults);
 
 void GeographicLibInverse(benchmark::State& state) {
   const GeographicLib::Geodesic ellipsoid(geodesy::kEquatorialRadius, geodesy::kFlattening);

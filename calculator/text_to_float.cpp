@@ -7,6 +7,7 @@
 
 #include "calculator/convert_error.h"
 #include "calculator/extended_decimal.h"
+#include "calculator/plain_decimal.h"
 #include "calculator/twice_rounded_quotient.h"
 #include "geodesy/fpu_faults.h"
 
@@ -76,48 +77,7 @@ std::optional<Extended> Scale(Extended digits, std::int64_t n) {
   return value;
 }
 
-// The common form, an optional sign, digits and optionally a one-byte
-// separator and more digits, with at most kPlainDigits digits in all (at
-// least one), read in one pass without a branch that depends on where the
-// separator sits: the digits as a 64-bit integer, exact, and the number of
-// fraction digits. False for any other text, which the general reading
-// takes.
-constexpr std::size_t kPlainDigits = 19;
-static_assert(kPlainDigits <= kMaxQuotientFraction);
-
-struct PlainDecimal {
-  std::uint64_t digits;
-  std::size_t fraction;
-  bool negative;
-};
-
-bool ReadPlain(std::string_view text, std::string_view separator, PlainDecimal& plain) {
-  // A space or a digit as the separator means something else to the rule
-  // (spaces around the number, digits read first).
-  if (separator.size() != 1 || separator[0] == ' ' || IsDigit(separator[0])) return false;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const bool negative = p != end && *p == '-';
-  p += (p != end && (*p == '-' || *p == '+')) ? 1 : 0;
-  const std::size_t length = static_cast<std::size_t>(end - p);
-  if (length > kPlainDigits + 1) return false;
-  std::uint64_t digits = 0;
-  const char* separatorAt = end;
-  for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    const bool isDigit = digit <= 9;
-    const bool isSeparator = *p == separator[0] && separatorAt == end;
-    if (!isDigit && !isSeparator) return false;
-    digits = isDigit ? digits * 10 + digit : digits;
-    separatorAt = isSeparator ? p : separatorAt;
-  }
-  const std::size_t fraction =
-      separatorAt == end ? 0 : static_cast<std::size_t>(end - separatorAt) - 1;
-  const std::size_t count = length - (separatorAt == end ? 0 : 1);
-  if (count == 0 || count > kPlainDigits) return false;
-  plain = {digits, fraction, negative};
-  return true;
-}
+static_assert(kPlainDigits <= kMaxQuotientFraction && kPlainDigits <= kMaxOneDivisionFraction);
 
 // A plain text's magnitude as the general reading gives it: its digits
 // divided by the exact 10^(fraction digits) (dividing 0 or by 10^0 changes
@@ -163,6 +123,14 @@ std::optional<Extended> ReadGeneral(std::string_view text, std::string_view sepa
   return value;
 }
 
+// Any other text, read and stored; apart from the common form's function
+// so that its frame and its handling stay out of that path.
+[[gnu::noinline]] double StoreGeneral(std::string_view text, std::string_view separator) {
+  const std::optional<Extended> value = ReadGeneral(text, separator);
+  if (!value) throw EConvertError(text);
+  return geodesy::Store(*value);
+}
+
 }  // namespace
 
 std::optional<Extended> ReadExtended(std::string_view text, std::string_view separator) {
@@ -178,22 +146,23 @@ std::optional<Extended> ReadExtended(std::string_view text, std::string_view sep
 double TextToFloat(std::string_view text, std::string_view separator) {
   PlainDecimal plain;
   if (ReadPlain(text, separator, plain)) {
-#if DISTBEARING_SOFT_EXTENDED
-    // The software type's division takes several times as long as working
-    // out the stored value on the integers (the x87 division, by contrast,
-    // is the faster of the two).
-    return TwiceRoundedQuotient(plain.digits, static_cast<int>(plain.fraction), plain.negative);
-#else
     // The quotient is between 10^-19 and 10^19: it is stored without the
     // overflow check, and the sign, exact, is applied to the double.
-    const auto magnitude = static_cast<double>(PlainMagnitude(plain));
+    double magnitude;
+    if (!QuotientByOneDivision(plain.digits, static_cast<int>(plain.fraction), magnitude)) {
+#if DISTBEARING_SOFT_EXTENDED
+      // The software type's division takes several times as long as working
+      // out the stored value on the integers (the x87 division, by contrast,
+      // is the faster of the two).
+      magnitude = TwiceRoundedQuotient(plain.digits, static_cast<int>(plain.fraction), false);
+#else
+      magnitude = static_cast<double>(PlainMagnitude(plain));
+#endif
+    }
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
                                  std::uint64_t{plain.negative} << 63);
-#endif
   }
-  const std::optional<Extended> value = ReadGeneral(text, separator);
-  if (!value) throw EConvertError(text);
-  return geodesy::Store(*value);
+  return StoreGeneral(text, separator);
 }
 
 }  // namespace distbearing::calculator

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 #include "calculator/calculate.h"
 #include "calculator/convert_error.h"
@@ -36,37 +37,73 @@ char* Put(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// A few bytes of the output between and after the result numbers (a unit
+// suffix, quotes, a field separator, the line end), written with one copy
+// of a fixed kPieceRoom bytes and the end moved on by their length: a
+// memcpy of a length known only at run time would be a call, for three or
+// four bytes. The caller leaves kPieceRoom bytes of room.
+constexpr std::size_t kPieceRoom = 16;
+
+class Piece {
+ public:
+  // `text` is a suffix of at most four bytes with a quote, a separator and
+  // a quote, or a line end, after it.
+  explicit Piece(std::string_view text) : size_(text.size()) {
+    if (size_ > kPieceRoom) throw std::logic_error("an output piece longer than its room");
+    std::memcpy(bytes_.data(), text.data(), size_);
+  }
+
+  char* Put(char* out) const {
+    std::memcpy(out, bytes_.data(), kPieceRoom);
+    return out + size_;
+  }
+
+ private:
+  std::array<char, kPieceRoom> bytes_{};
+  std::size_t size_;
+};
+
 // How output records are written, worked out once per run of records.
 struct OutputStyle {
   explicit OutputStyle(const RecordFormat& format)
       : csv(format.format == Format::kCsv),
         separator(csv ? format.fieldSeparator : kTab),
         decimalSeparator(format.decimalSeparator),
-        distanceSuffix(format.units ? calculator::kDistanceSuffix : kNoSuffix),
-        bearingSuffix(format.units ? calculator::kBearingSuffix : kNoSuffix),
         results(format.results),
         unit(format.unit),
         pathResults(!IsDefault(format.results, format.unit)) {
     // Numbers hold digits, "-", "E" and the decimal symbol, none of which
     // a field separator may be; only a letter of the units can need quotes.
+    std::vector<std::string_view> suffixes;
     for (const Result result : results) {
       suffixes.push_back(format.units ? Suffix(result, unit) : kNoSuffix);
       quoteResults |= csv && suffixes.back().find(separator) != std::string_view::npos;
     }
+    const std::string quote = quoteResults ? std::string(1, kQuote) : std::string();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const bool last = i + 1 == results.size();
+      afterResults.emplace_back(std::string(suffixes[i]) + quote +
+                                (last ? std::string(1, kNewline) : separator + quote));
+    }
+    const std::size_t numberRoom = calculator::kMaxFloatTextLength + decimalSeparator.size();
+    resultsRoom = 1 + results.size() * (numberRoom + kPieceRoom);
   }
 
   bool csv;
   char separator;
   std::string_view decimalSeparator;
-  std::string_view distanceSuffix;
-  std::string_view bearingSuffix;
   // What --results and --units ask for; `pathResults` when that is more
   // than the distance in km and the bearing.
   std::vector<Result> results;
   calculator::DistanceUnit unit;
   bool pathResults;
-  std::vector<std::string_view> suffixes;  // after each of `results`
   bool quoteResults = false;
+  // What follows the text of each of `results`: its suffix, its closing
+  // quote, and the next field's separator and opening quote, or the line
+  // end after the last.
+  std::vector<Piece> afterResults;
+  // The most the results of one record take, with the pieces' room.
+  std::size_t resultsRoom;
 
   // One field of text, quoted in csv where it needs it.
   void AppendField(std::string_view value, bool first, std::string& out) const {
@@ -76,48 +113,43 @@ struct OutputStyle {
       out.append(value);
     }
   }
+
+  // The opening quote of the first result, when the results are quoted.
+  char* PutOpening(char* out) const {
+    *out = kQuote;
+    return out + (quoteResults ? 1 : 0);
+  }
 };
 
-// DISTANCE<S>BEARING<LF>, formatted in place at the end of `out`: once
-// `out` has grown to its working size this allocates nothing.
-void AppendResults(const geodesy::DistanceAndBearing& result, const OutputStyle& style,
-                   std::string& out) {
-  const std::size_t numberRoom = calculator::kMaxFloatTextLength + style.decimalSeparator.size();
-  const std::size_t room =
-      2 * numberRoom + style.distanceSuffix.size() + style.bearingSuffix.size() + 6;
-  const std::size_t start = out.size();
-  out.resize(start + room);
-  char* p = out.data() + start;
-  if (style.quoteResults) *p++ = kQuote;
-  p = Put(calculator::WriteFloat(p, result.distance, style.decimalSeparator), style.distanceSuffix);
-  if (style.quoteResults) *p++ = kQuote;
-  *p++ = style.separator;
-  if (style.quoteResults) *p++ = kQuote;
-  p = Put(calculator::WriteFloat(p, result.bearing, style.decimalSeparator), style.bearingSuffix);
-  if (style.quoteResults) *p++ = kQuote;
-  *p++ = kNewline;
-  out.resize(static_cast<std::size_t>(p - out.data()));
+// DISTANCE<S>BEARING<LF> at `out`, which has style.resultsRoom bytes of
+// room.
+char* PutResults(char* out, const geodesy::DistanceAndBearing& result, const OutputStyle& style) {
+  out = calculator::WriteFloat(style.PutOpening(out), result.distance, style.decimalSeparator);
+  out = calculator::WriteFloat(style.afterResults[0].Put(out), result.bearing,
+                               style.decimalSeparator);
+  return style.afterResults[1].Put(out);
 }
 
 // The results --results asks for, in its order, in the same way.
-void AppendPathResults(const geodesy::PathResults& result, const OutputStyle& style,
-                       std::string& out) {
-  const std::size_t numberRoom = calculator::kMaxFloatTextLength + style.decimalSeparator.size();
-  std::size_t room = 1;
-  for (const std::string_view suffix : style.suffixes) room += numberRoom + suffix.size() + 3;
+char* PutPathResults(char* out, const geodesy::PathResults& result, const OutputStyle& style) {
+  out = style.PutOpening(out);
+  for (std::size_t i = 0; i < style.results.size(); ++i) {
+    out = calculator::WriteFloat(out, ValueOf(result, style.results[i], style.unit),
+                                 style.decimalSeparator);
+    out = style.afterResults[i].Put(out);
+  }
+  return out;
+}
+
+// Appends what `put` writes at the end of `out`, given at most `room`
+// bytes to write: once `out` has grown to its working size this allocates
+// nothing.
+template <typename PutText>
+void AppendInPlace(std::size_t room, std::string& out, PutText put) {
   const std::size_t start = out.size();
   out.resize(start + room);
-  char* p = out.data() + start;
-  for (std::size_t i = 0; i < style.results.size(); ++i) {
-    if (i > 0) *p++ = style.separator;
-    if (style.quoteResults) *p++ = kQuote;
-    p = Put(calculator::WriteFloat(p, ValueOf(result, style.results[i], style.unit),
-                                   style.decimalSeparator),
-            style.suffixes[i]);
-    if (style.quoteResults) *p++ = kQuote;
-  }
-  *p++ = kNewline;
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  char* const end = put(out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 // error<S>CLASS<S>MESSAGE<LF>, after whatever `out` holds of the record.
@@ -284,11 +316,16 @@ class RecordGroup {
   // (it then reads back as the same fields).
   void Add(std::string_view record, const std::vector<std::string_view>& fields, bool verbatim,
            std::string_view inputName, std::uint64_t lineNumber) {
-    Entry& entry = entries_[size_++];
-    entry.text.clear();
-    entry.converted = false;
-    if (format_.keepInput)
-      AppendInputFields(verbatim ? record : std::string_view(), fields, verbatim, entry.text);
+    Entry& entry = NextEntry();
+    if (format_.keepInput) {
+      if (verbatim) {
+        entry.bytes = record;
+        entry.follower = style_.separator;
+        entry.followerSize = 1;
+      } else {
+        AppendInputFields(fields, entry.text);
+      }
+    }
     const std::size_t found = fields.size();
     if (found < needed_ || (!format_.extraFields && found != needed_)) {
       Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
@@ -303,9 +340,7 @@ class RecordGroup {
   // columns), given as its first fields and the number it has.
   void AddCoordinates(const std::array<std::string_view, kCoordinateCount>& fields,
                       std::size_t found, std::string_view inputName, std::uint64_t lineNumber) {
-    Entry& entry = entries_[size_++];
-    entry.text.clear();
-    entry.converted = false;
+    Entry& entry = NextEntry();
     if (found != kCoordinateCount) {
       Fail(kFieldCountClass, FieldCountMessage(format_, inputName, lineNumber, needed_, found),
            entry);
@@ -316,19 +351,18 @@ class RecordGroup {
 
   // Adds a record that fails before its fields are read.
   void AddFailure(std::string_view className, std::string_view message) {
-    Entry& entry = entries_[size_++];
-    entry.text.clear();
-    entry.converted = false;
+    Entry& entry = NextEntry();
     AppendError(className, message, true, style_, entry.text);
     allSucceeded_ = false;
   }
 
-  // Adds a record copied as it is: `bytes` is its whole output.
+  // Adds a record copied as it is: `bytes` is its whole output, but for
+  // the LF that a last line without one is given.
   void AddCopy(std::string_view bytes) {
-    Entry& entry = entries_[size_++];
-    entry.converted = false;
-    entry.text.assign(bytes);
-    if (!bytes.ends_with(kNewline)) entry.text.push_back(kNewline);
+    Entry& entry = NextEntry();
+    entry.bytes = bytes;
+    entry.follower = kNewline;
+    entry.followerSize = bytes.ends_with(kNewline) ? 0 : 1;
   }
 
   // Computes the records that converted, appends the output record of
@@ -338,34 +372,11 @@ class RecordGroup {
     for (std::size_t i = 0; i < size_ && first == nullptr; ++i)
       if (entries_[i].converted) first = &entries_[i];
     if (first == nullptr) {
-      for (std::size_t i = 0; i < size_; ++i) out.append(entries_[i].text);
-      size_ = 0;
-      return;
-    }
-    if (style_.pathResults) {
+      AppendGroup(out, [](char* p, std::size_t) { return p; });  // nothing to compute
+    } else if (style_.pathResults) {
       AppendPathResultsTo(*first, out);
-      return;
-    }
-    geodesy::DistanceAndBearingLanes results;
-    bool computed = computation_.lanes != nullptr;
-    if (computed) {
-      const CoordinateLanes lanes = GatherLanes(*first);
-      try {
-        results = computation_.lanes(lanes.homeLong, lanes.homeLat, lanes.remoteLong,
-                                     lanes.remoteLat);
-      } catch (const Error&) {
-        computed = false;
-      }
-    }
-    for (std::size_t i = 0; i < size_; ++i) {
-      const Entry& entry = entries_[i];
-      if (!entry.text.empty()) out.append(entry.text);
-      if (!entry.converted) continue;
-      if (computed) {
-        AppendResults({results.distance[i], results.bearing[i]}, style_, out);
-      } else {
-        AppendComputed(entry.coordinates, out);
-      }
+    } else {
+      AppendDistanceAndBearingTo(*first, out);
     }
     size_ = 0;
   }
@@ -374,10 +385,60 @@ class RecordGroup {
   struct Entry {
     bool converted = false;
     calculator::Coordinates coordinates{};
-    // The output record of a record that did not convert; the input's
-    // fields (under --keep-input) of one that did.
+    // Output taken as it stands from the records being read, which outlive
+    // the group, so that it is copied once, straight into the output: a
+    // kept record (under --keep-input) or a record copied whole; then
+    // `follower` when `followerSize` is 1 (the separator after a kept
+    // record, the LF a copied last line lacks).
+    std::string_view bytes;
+    char follower = 0;
+    std::size_t followerSize = 0;
+    // Then the input's fields rewritten (under --keep-input, when the
+    // record cannot be written as it stands), and the output record of a
+    // record that did not convert.
     std::string text;
+
+    std::size_t Size() const { return bytes.size() + followerSize + text.size(); }
+
+    char* Put(char* out) const {
+      if (!bytes.empty()) out = cli::Put(out, bytes);
+      *out = follower;
+      out += followerSize;
+      if (!text.empty()) out = cli::Put(out, text);
+      return out;
+    }
   };
+
+  Entry& NextEntry() {
+    Entry& entry = entries_[size_++];
+    entry.converted = false;
+    entry.bytes = {};
+    entry.followerSize = 0;
+    entry.text.clear();
+    return entry;
+  }
+
+  // The group's output records, when every converted record's results are
+  // at hand (`putResults(p, i)` writes those of record i): all written in
+  // place at the end of `out`, grown once for the group.
+  template <typename PutResultsOf>
+  void AppendGroup(std::string& out, PutResultsOf putResults) const {
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < size_; ++i)
+      room += entries_[i].Size() + (entries_[i].converted ? style_.resultsRoom : 0);
+    AppendInPlace(room, out, [&](char* p) {
+      for (std::size_t i = 0; i < size_; ++i) {
+        p = entries_[i].Put(p);
+        if (entries_[i].converted) p = putResults(p, i);
+      }
+      return p;
+    });
+  }
+
+  // One entry's output, the results aside, at the end of `out`.
+  static void AppendEntry(const Entry& entry, std::string& out) {
+    AppendInPlace(entry.Size(), out, [&](char* p) { return entry.Put(p); });
+  }
 
   struct CoordinateLanes {
     math::Lanes<double> homeLong, homeLat, remoteLong, remoteLat;
@@ -398,6 +459,44 @@ class RecordGroup {
     return lanes;
   }
 
+  // AppendTo for distance and bearing: one lane computation for the group;
+  // if that raises, each record computed on its own.
+  void AppendDistanceAndBearingTo(const Entry& first, std::string& out) {
+    geodesy::DistanceAndBearingLanes results;
+    bool computed = computation_.lanes != nullptr;
+    if (computed) {
+      const CoordinateLanes lanes = GatherLanes(first);
+      try {
+        results = computation_.lanes(lanes.homeLong, lanes.homeLat, lanes.remoteLong,
+                                     lanes.remoteLat);
+      } catch (const Error&) {
+        computed = false;
+      }
+    }
+    if (computed) {
+      AppendGroup(out, [&](char* p, std::size_t i) {
+        return PutResults(p, {results.distance[i], results.bearing[i]}, style_);
+      });
+      return;
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+      const Entry& entry = entries_[i];
+      AppendEntry(entry, out);
+      if (!entry.converted) continue;
+      const calculator::Coordinates& c = entry.coordinates;
+      geodesy::DistanceAndBearing result;
+      try {
+        result = computation_.one(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
+      } catch (const Error& error) {
+        AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
+        allSucceeded_ = false;
+        continue;
+      }
+      AppendInPlace(style_.resultsRoom, out,
+                    [&](char* p) { return PutResults(p, result, style_); });
+    }
+  }
+
   // AppendTo for a run that asks for more than distance and bearing: the
   // same, with every result.
   void AppendPathResultsTo(const Entry& first, std::string& out) {
@@ -410,27 +509,31 @@ class RecordGroup {
     } catch (const Error&) {
       computed = false;
     }
+    if (computed) {
+      AppendGroup(out, [&](char* p, std::size_t i) {
+        return PutPathResults(p,
+                              {results.distance[i], results.bearing[i], results.backBearing[i],
+                               results.longPathDistance[i], results.longPathBearing[i]},
+                              style_);
+      });
+      return;
+    }
     for (std::size_t i = 0; i < size_; ++i) {
       const Entry& entry = entries_[i];
-      if (!entry.text.empty()) out.append(entry.text);
+      AppendEntry(entry, out);
       if (!entry.converted) continue;
-      if (computed) {
-        AppendPathResults({results.distance[i], results.bearing[i], results.backBearing[i],
-                           results.longPathDistance[i], results.longPathBearing[i]},
-                          style_, out);
-        continue;
-      }
       const calculator::Coordinates& c = entry.coordinates;
+      geodesy::PathResults result;
       try {
-        AppendPathResults(
-            geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat), style_,
-            out);
+        result = geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
       } catch (const Error& error) {
         AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
         allSucceeded_ = false;
+        continue;
       }
+      AppendInPlace(style_.resultsRoom, out,
+                    [&](char* p) { return PutPathResults(p, result, style_); });
     }
-    size_ = 0;
   }
 
   // Converts the texts of the record's columns, coordinate(i) for i from 0
@@ -487,15 +590,12 @@ class RecordGroup {
     return calculator::ReadPosition(text, format_.decimalSeparator);
   }
 
-  void AppendInputFields(std::string_view record, const std::vector<std::string_view>& fields,
-                         bool verbatim, std::string& out) const {
-    if (verbatim) {
-      out.append(record);
-    } else {
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out.push_back(style_.separator);
-        style_.AppendField(fields[i], i == 0, out);
-      }
+  // The input's fields, each quoted in csv where it needs it, and the
+  // separator after them.
+  void AppendInputFields(const std::vector<std::string_view>& fields, std::string& out) const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out.push_back(style_.separator);
+      style_.AppendField(fields[i], i == 0, out);
     }
     out.push_back(style_.separator);
   }
@@ -521,17 +621,6 @@ class RecordGroup {
   void Fail(std::string_view className, std::string_view message, Entry& entry) {
     AppendError(className, message, !format_.keepInput, style_, entry.text);
     allSucceeded_ = false;
-  }
-
-  // The output of one pair computed on its own.
-  void AppendComputed(const calculator::Coordinates& c, std::string& out) {
-    try {
-      AppendResults(computation_.one(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat), style_,
-                    out);
-    } catch (const Error& error) {
-      AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
-      allSucceeded_ = false;
-    }
   }
 
   const RecordFormat& format_;

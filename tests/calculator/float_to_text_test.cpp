@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -45,6 +46,18 @@ TEST(FloatToText, GeneralFormatWithFifteenDigits) {
       {1.7976931348623157e308, "1.79769313486232E308"},
       {4.9406564584124654e-324, "4.94065645841247E-324"},
       {2.2250738585072014e-308, "2.2250738585072E-308"},
+      // The fixed form at each end of its exponents, written without a
+      // branch on them: the longest fraction, 3 zeros and 15 digits; an
+      // integer of 15 digits, and one of 14 with a fraction digit; an integer
+      // padded with '0's; a value just above and just below 1.
+      {0.000123456789012345, "0.000123456789012345"},
+      {-0.000123456789012345, "-0.000123456789012345"},
+      {123456789012345.0, "123456789012345"},
+      {-12345678901234.5, "-12345678901234.5"},
+      {1.5e14, "150000000000000"},
+      {1.00000000000001, "1.00000000000001"},
+      {0.999999999999999, "0.999999999999999"},
+      {0.05, "0.05"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToText(c.value, "."), c.text) << c.text;
 }
@@ -74,6 +87,27 @@ TEST(FloatToText, WritesTheGivenDecimalSeparator) {
   EXPECT_EQ(FloatToText(5e-5, ","), "5E-5");
   EXPECT_EQ(FloatToText(1.5e-10, ","), "1,5E-10");
   EXPECT_EQ(FloatToText(0.25, "\u066b"), "0\u066b25");
+}
+
+// WriteFloat writes whole groups of bytes past its text, and must stay
+// within kMaxFloatTextLength and the separator's bytes: the longest forms
+// (a sign, 15 digits and E15 or E-3 in fixed form, the scientific form)
+// with separators of one and of two bytes.
+TEST(FloatToText, WritesWithinItsRoom) {
+  const double values[] = {-123456789012345.0, -99999999999999.9, -12345678901234.5,
+                           -0.000123456789012345, -1.23456789012345e-308, -1.7976931348623157e308,
+                           -1.23456789012345e15, -5e-5, -0.1, -1.5};
+  for (const std::string separator : {".", "\u066b"}) {
+    const std::size_t room = kMaxFloatTextLength + separator.size();
+    for (const double value : values) {
+      char buffer[128];
+      std::memset(buffer, '#', sizeof buffer);
+      char* const end = WriteFloat(buffer, value, separator);
+      EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(end - buffer)), FloatToText(value, separator));
+      for (std::size_t i = room; i < sizeof buffer; ++i)
+        ASSERT_EQ(buffer[i], '#') << value << " wrote byte " << i;
+    }
+  }
 }
 
 // The number rule written out plainly, from the library's exact

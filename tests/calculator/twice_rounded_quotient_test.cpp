@@ -80,5 +80,65 @@ TEST(TwiceRoundedQuotient, ExactQuotientsAndTies) {
   ExpectQuotient(0, 0, false);
 }
 
+// One correctly rounded double division, where QuotientByOneDivision takes
+// it, gives the stored extended division. Over digits of every width below
+// 2^53 and every fraction, it must decline every quotient for which
+// rounding to the 64-bit mantissa first changes the double (counted, to be
+// sure the draw met them), and it may decline only a few others (most of
+// them 0 and powers of two, frequent among the narrowest digits).
+TEST(QuotientByOneDivision, GivesTheStoredExtendedDivisionOrDeclines) {
+  std::mt19937_64 rng(53);
+  int twiceRoundedDiffers = 0, declined = 0;
+  constexpr int kDraws = 1000000;
+  for (int n = 0; n < kDraws; ++n) {
+    const int width = 1 + static_cast<int>(rng() % 53);
+    const std::uint64_t digits = rng() >> (64 - width);
+    const int fraction = static_cast<int>(rng() % (kMaxOneDivisionFraction + 1));
+    const double expected = Divided(digits, fraction, false);
+    const double once = static_cast<double>(digits) / kOneDivisionPowers[fraction].value;
+    double magnitude;
+    if (QuotientByOneDivision(digits, fraction, magnitude)) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(magnitude), std::bit_cast<std::uint64_t>(expected))
+          << digits << " / 10^" << fraction;
+    } else {
+      ++declined;
+    }
+    if (once != expected) ++twiceRoundedDiffers;
+  }
+  EXPECT_GT(twiceRoundedDiffers, 50);
+  EXPECT_LT(declined, kDraws / 20);
+}
+
+// The quotients it must decline: digits from 2^53 on, which are not exact
+// doubles; 0 and powers of two, whose neighbouring midpoints are not both
+// half a unit away; and quotients whose 64-bit rounding lands on the
+// midpoint between two doubles.
+TEST(QuotientByOneDivision, DeclinesWhatItCannotDecide) {
+  double magnitude;
+  EXPECT_FALSE(QuotientByOneDivision(std::uint64_t{1} << 53, 0, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(UINT64_MAX, 3, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(0, 5, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(5, 1, magnitude));     // 0.5
+  EXPECT_FALSE(QuotientByOneDivision(1024, 0, magnitude));  // 2^10
+  EXPECT_TRUE(QuotientByOneDivision((std::uint64_t{1} << 53) - 1, 0, magnitude));
+  EXPECT_EQ(magnitude, 9007199254740991.0);
+
+  // Texts of coordinates whose 64-bit rounding lands on a midpoint: one
+  // division gives the other neighbour.
+  const struct {
+    std::uint64_t digits;
+    int fraction;
+  } midpoints[] = {
+      {17113999102983, 11}, {779220824273790, 8}, {6340141491320, 10}, {288039790, 7},
+      {615981718801, 12},   {5968904978872, 13},  {458074476138, 8},   {52583704, 7},
+      {2402450578364, 12},  {18295509192321, 10}, {37871143, 6},       {94051342, 7},
+  };
+  for (const auto& m : midpoints) {
+    EXPECT_NE(static_cast<double>(m.digits) / kOneDivisionPowers[m.fraction].value,
+              Divided(m.digits, m.fraction, false));
+    EXPECT_FALSE(QuotientByOneDivision(m.digits, m.fraction, magnitude)) << m.digits;
+  }
+}
+
 }  // namespace
 }  // namespace distbearing::calculator

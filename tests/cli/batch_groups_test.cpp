@@ -177,5 +177,55 @@ TEST(AppendResultLines, ALaneFaultOfNoLineLeavesEveryLineItsResult) {
   EXPECT_TRUE(expectedSuccess);
 }
 
+// Under --keep-input each output record starts with its input record,
+// written as it stands or with its fields re-quoted; copied records (blank
+// lines, comments) are the input's own bytes. Random mixes of those, of
+// failing records and of records whose group's lane computation raises give
+// the output of the records taken one by one, in tsv and in csv.
+TEST(AppendOutputRecords, KeptInputAndCopiesTakeTheirPlaceInEveryGroupPath) {
+  RecordFormat tsv;
+  tsv.keepInput = true;
+  tsv.extraFields = true;
+  RecordFormat csv = tsv;
+  csv.format = Format::kCsv;
+  const struct {
+    RecordFormat format;
+    std::vector<std::string> records;
+  } runs[] = {
+      {tsv,
+       {"140.3765\t-25.3\t151.3456\t-28.432", "0\t0\t10\t0\tnote", "0\t0\t10\t0\r",
+        "999\t1\t2\t3", "abc\t0\t0\t0", "1\t2\t3", "# a comment", ""}},
+      {csv,
+       {"140.3765,-25.3,151.3456,-28.432", "0,0,10,0,\"Alice Springs, NT\"",
+        "\"a\"b,0,0,0", "0,0,\"10\",0", "999,1,2,3", "\"x,y\",0,0,0", "1,2,3", "# a comment",
+        "0,0,10,0,a\rb", ""}},
+  };
+  std::mt19937 random(11);
+  for (const auto& run : runs) {
+    for (int round = 0; round < 150; ++round) {
+      const int count = std::uniform_int_distribution<int>(1, 3 * kLaneCount)(random);
+      std::string text, expected;
+      bool expectedSuccess = true;
+      for (int i = 0; i < count; ++i) {
+        const std::string& record = run.records[random() % run.records.size()];
+        const bool last = i + 1 == count;
+        const std::string line = record + (last && round % 2 == 1 ? "" : "\n");
+        text += line;
+        RecordPlace place;
+        place.firstLineNumber = 1 + i;
+        expectedSuccess &=
+            AppendOutputRecords(line, place, run.format, nullptr, expected, {nullptr, FaultingOne});
+      }
+      if (text.empty()) continue;
+      std::string out;
+      EXPECT_EQ(AppendOutputRecords(text, RecordPlace(), run.format, nullptr, out,
+                                    {FaultingLanes, FaultingOne}),
+                expectedSuccess)
+          << text;
+      EXPECT_EQ(out, expected) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace distbearing::cli
