@@ -62,25 +62,31 @@ struct WorkingState {
 };
 
 // The steps that choose per value, written for one value; the computation
-// applies them to each of its values.
+// applies them to each of its values (PerLane). Each is a type of its own,
+// so that a form of the values may give it a form of its own
+// (vector_lanes.h).
 
 // A geocentric latitude of -0 is the equator: keep it +0, so that the
 // ordering of step 6 and the signs of step 7 see the same point as for +0.
-double Equator(double psi) { return psi == 0 ? 0.0 : psi; }
+struct Equator {
+  double operator()(double psi) const { return psi == 0 ? 0.0 : psi; }
+};
 
 // sin rad(RemoteLong - HomeLong) from sin rad(HomeLong - RemoteLong): the
 // differences are exact negatives, so the sine is the negated sine, but for
 // a zero, which keeps the sign of its own difference.
-Extended SineOfRemoteMinusHome(Extended sinHomeMinusRemote, double HomeLong,
-                                  double RemoteLong) {
-  return sinHomeMinusRemote != 0
-             ? -sinHomeMinusRemote
-             : Sine(Rad(static_cast<Extended>(RemoteLong) - HomeLong));
-}
+struct SineOfRemoteMinusHome {
+  Extended operator()(Extended sinHomeMinusRemote, double HomeLong, double RemoteLong) const {
+    return sinHomeMinusRemote != 0 ? -sinHomeMinusRemote
+                                   : Sine(Rad(static_cast<Extended>(RemoteLong) - HomeLong));
+  }
+};
 
 // An azimuth from atan2 in [-pi, pi] brought into [0, 2 pi]; a negative
 // zero stays.
-double WithinTurn(double alpha) { return alpha < 0 ? Store(alpha + kTwoPi) : alpha; }
+struct WithinTurn {
+  double operator()(double alpha) const { return alpha < 0 ? Store(alpha + kTwoPi) : alpha; }
+};
 
 // Whether two doubles, or every lane of two, have the same bits.
 bool SameBits(double a, double b) {
@@ -94,21 +100,27 @@ bool SameBits(const Lanes<double>& a, const Lanes<double>& b) {
 
 // The sine of the lower and of the higher of psi1 and psi2 (psi1 counts as
 // the higher when they are equal).
-Extended SineOfLower(double psi1, double psi2, Extended sin1, Extended sin2) {
-  return psi1 >= psi2 ? sin2 : sin1;
-}
-Extended SineOfHigher(double psi1, double psi2, Extended sin1, Extended sin2) {
-  return psi1 >= psi2 ? sin1 : sin2;
-}
+struct SineOfLower {
+  Extended operator()(double psi1, double psi2, Extended sin1, Extended sin2) const {
+    return psi1 >= psi2 ? sin2 : sin1;
+  }
+};
+struct SineOfHigher {
+  Extended operator()(double psi1, double psi2, Extended sin1, Extended sin2) const {
+    return psi1 >= psi2 ? sin1 : sin2;
+  }
+};
 
 // sin i from the point with the larger sin theta (s1 at the lower point, s2
 // at the higher, ties to the higher). When that divisor is zero (then both
 // are, and sigma = 0) the plane is undetermined and the arc is empty: take
 // sin i = 0.
-double SineOfInclination(Extended sinLo, Extended sinHi, double s1, double s2) {
-  if (std::fabs(s1) > std::fabs(s2)) return Store(Divide(sinLo, s1));
-  return s2 == 0 ? 0.0 : Store(Divide(sinHi, s2));
-}
+struct SineOfInclination {
+  double operator()(Extended sinLo, Extended sinHi, double s1, double s2) const {
+    if (std::fabs(s1) > std::fabs(s2)) return Store(Divide(sinLo, s1));
+    return s2 == 0 ? 0.0 : Store(Divide(sinHi, s2));
+  }
+};
 
 // What steps 1 to 11 leave for step 12.
 template <class Double>
@@ -141,7 +153,7 @@ Double BackAzimuth(const SinCosPair& d, const SinCosPair& p1, const SinCosPair& 
     s.Y = Store(d.sin * p1.cos * p2.cos);
     s.X = Store(p1.sin - p2.sin * sigma.cos);
     s.ResolveAngle();
-    return PerLane(WithinTurn, s.A);
+    return PerLane(WithinTurn{}, s.A);
   };
   s.X = Store(d.cos * p2.cos * p1.cos + p2.sin * p1.sin);
   if (SameBits(s.X, X)) return azimuth(cs);
@@ -167,11 +179,11 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.F = Broadcast<Double>(K);
   s.UseGivenXY = false;
   s.ResolveAngle();
-  const Double psi1 = PerLane(Equator, s.A);
+  const Double psi1 = PerLane(Equator{}, s.A);
   s.A = Store(Rad(Extend(RemoteLat)));
   s.F = Broadcast<Double>(K);
   s.ResolveAngle();
-  const Double psi2 = PerLane(Equator, s.A);
+  const Double psi2 = PerLane(Equator{}, s.A);
 
   const auto p1 = SinCos(psi1);
   const auto p2 = SinCos(psi2);
@@ -179,7 +191,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   // home.
   const auto dL = Rad(Extend(HomeLong) - RemoteLong);
   const auto d = SinCos(dL);
-  const auto sinRemoteMinusHome = PerLane(SineOfRemoteMinusHome, d.sin, HomeLong, RemoteLong);
+  const auto sinRemoteMinusHome = PerLane(SineOfRemoteMinusHome{}, d.sin, HomeLong, RemoteLong);
 
   // 4. Central angle by the spherical cosine rule on the geocentric
   //    directions: cos sigma = cos dL cos psi1 cos psi2 + sin psi1 sin psi2.
@@ -196,11 +208,11 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.Y = Store(sinRemoteMinusHome * p2.cos * p1.cos);
   s.X = Store(p2.sin - p1.sin * cs.cos);
   s.ResolveAngle();
-  const Double alpha = PerLane(WithinTurn, s.A);
+  const Double alpha = PerLane(WithinTurn{}, s.A);
 
   // 6. lo <= hi among the two geocentric latitudes.
-  const auto sinLo = PerLane(SineOfLower, psi1, psi2, p1.sin, p2.sin);
-  const auto sinHi = PerLane(SineOfHigher, psi1, psi2, p1.sin, p2.sin);
+  const auto sinLo = PerLane(SineOfLower{}, psi1, psi2, p1.sin, p2.sin);
+  const auto sinHi = PerLane(SineOfHigher{}, psi1, psi2, p1.sin, p2.sin);
 
   // 7. beta, the arc from the plane's equator crossing to the lower point:
   //    with sin psi = sin i sin theta along the plane, theta = beta and
@@ -214,7 +226,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   // 8. sin i from the point with the larger sin theta.
   const Double s1 = Store(Sine(beta));
   const Double s2 = Store(Sine(Extend(beta) + sigma));
-  s.Y = PerLane(SineOfInclination, sinLo, sinHi, s1, s2);
+  s.Y = PerLane(SineOfInclination{}, sinLo, sinHi, s1, s2);
 
   // 9. gamma with tan gamma = (a/b) tan i, from (sin i, cos i * b/a).
   s.X = Store(SquareRoot(Abs(1 - Extend(s.Y) * s.Y)) * kAxisRatio);
@@ -282,11 +294,13 @@ constexpr double kHalfTurnDegrees = 180;
 constexpr double kTurnDegrees = 360;
 
 // The bearing turned half round, within [0, 360).
-double Reversed(double bearing) {
-  Extended reversed = Extend(bearing) + kHalfTurnDegrees;
-  if (reversed >= kTurnDegrees) reversed = reversed - kTurnDegrees;
-  return Store(reversed);
-}
+struct Reversed {
+  double operator()(double bearing) const {
+    Extended reversed = Extend(bearing) + kHalfTurnDegrees;
+    if (reversed >= kTurnDegrees) reversed = reversed - kTurnDegrees;
+    return Store(reversed);
+  }
+};
 
 // Every result of a path, in the form of its values.
 template <class Double>
@@ -303,5 +317,5 @@ PathValues<Double> AllResults(const Arc<Double>& arc) {
   const Double bearing = Bearing(arc.alpha);
   const auto sin2 = DoubledSines(arc);
   return {Distance(arc, sin2), bearing, Bearing(arc.backAlpha), LongPathDistance(arc, sin2),
-          PerLane(Reversed, bearing)};
+          PerLane(Reversed{}, bearing)};
 }

@@ -25,6 +25,114 @@ using geodesy::Store;
 #include "geodesy/vector_lanes.h"
 #include "geodesy/great_ellipse_text.h"
 
+// The text's steps that choose per value, as selections on all the lanes,
+// each the scalar step's value in every lane (lanes a choice leaves to the
+// one-pair computation are marked so).
+
+// yes's lanes where `which` holds, no's elsewhere.
+[[gnu::always_inline]] inline Mask SelectMask(Mask which, Mask yes, Mask no) {
+  return Either(Both(which, yes), ButNot(no, which));
+}
+
+[[gnu::always_inline]] inline VExtended SelectWhere(const Mask (&which)[kParts],
+                                                    const VExtended& yes, const VExtended& no) {
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.p[k] = SelectPair(which[k], yes.p[k], no.p[k]);
+    r.ok[k] = SelectMask(which[k], yes.ok[k], no.ok[k]);
+  }
+  return r;
+}
+
+VDouble PerLane(Equator, const VDouble& psi) {
+  VDouble r = psi;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.v[k] = Select(Equal(psi.v[k], Splat(0)), Splat(0), psi.v[k]);
+  }
+  return r;
+}
+
+// A zero sine (of a zero difference) leaves its lane.
+VExtended PerLane(SineOfRemoteMinusHome, const VExtended& sinHomeMinusRemote, const VDouble&,
+                  const VDouble&) {
+  VExtended r = -sinHomeMinusRemote;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.ok[k] = ButNot(r.ok[k], Equal(sinHomeMinusRemote.p[k].hi, Splat(0)));
+  }
+  return r;
+}
+
+VDouble PerLane(WithinTurn, const VDouble& alpha) {
+  const VDouble turned = Store(Extend(alpha) + kTwoPi);
+  VDouble r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const Mask negative = Less(alpha.v[k], Splat(0));
+    r.v[k] = Select(negative, turned.v[k], alpha.v[k]);
+    r.ok[k] = SelectMask(negative, turned.ok[k], alpha.ok[k]);
+  }
+  return r;
+}
+
+// psi1 >= psi2 in each lane (a lane whose latitudes are not both ok is
+// marked through them).
+[[gnu::always_inline]] inline void FirstAtLeast(const VDouble& psi1, const VDouble& psi2,
+                                                Mask (&which)[kParts]) {
+  for (std::size_t k = 0; k < kParts; ++k) which[k] = AtLeast(psi1.v[k], psi2.v[k]);
+}
+
+VExtended PerLane(SineOfLower, const VDouble& psi1, const VDouble& psi2, const VExtended& sin1,
+                  const VExtended& sin2) {
+  Mask higherFirst[kParts];
+  FirstAtLeast(psi1, psi2, higherFirst);
+  VExtended r = SelectWhere(higherFirst, sin2, sin1);
+  for (std::size_t k = 0; k < kParts; ++k) r.ok[k] = Both(r.ok[k], Both(psi1.ok[k], psi2.ok[k]));
+  return r;
+}
+
+VExtended PerLane(SineOfHigher, const VDouble& psi1, const VDouble& psi2, const VExtended& sin1,
+                  const VExtended& sin2) {
+  Mask higherFirst[kParts];
+  FirstAtLeast(psi1, psi2, higherFirst);
+  VExtended r = SelectWhere(higherFirst, sin1, sin2);
+  for (std::size_t k = 0; k < kParts; ++k) r.ok[k] = Both(r.ok[k], Both(psi1.ok[k], psi2.ok[k]));
+  return r;
+}
+
+// The quotient by the larger of |s1| and |s2|; where both are zero, 0
+// (the lane's quotient is then 0/1, which raises nothing).
+VDouble PerLane(SineOfInclination, const VExtended& sinLo, const VExtended& sinHi,
+                const VDouble& s1, const VDouble& s2) {
+  Mask byFirst[kParts];
+  Mask empty[kParts];
+  VDouble divisor;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    byFirst[k] = Greater(Abs(s1.v[k]), Abs(s2.v[k]));
+    empty[k] = ButNot(Equal(s2.v[k], Splat(0)), byFirst[k]);
+    divisor.v[k] = Select(empty[k], Splat(1), Select(byFirst[k], s1.v[k], s2.v[k]));
+    divisor.ok[k] = Both(s1.ok[k], s2.ok[k]);
+  }
+  VExtended dividend = SelectWhere(byFirst, sinLo, sinHi);
+  for (std::size_t k = 0; k < kParts; ++k) {
+    dividend.p[k] = SelectPair(empty[k], Pair{Splat(0), Splat(0)}, dividend.p[k]);
+    dividend.ok[k] = Both(sinLo.ok[k], sinHi.ok[k]);
+  }
+  return Store(Divide(dividend, divisor));
+}
+
+// bearing + 180, less 360 where that reaches 360: r >= 360 for the pair
+// r = hi + lo is hi > 360, or hi = 360 with lo >= 0.
+VDouble PerLane(Reversed, const VDouble& bearing) {
+  const VExtended reversed = Extend(bearing) + kHalfTurnDegrees;
+  const VExtended less = reversed - kTurnDegrees;
+  Mask wraps[kParts];
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const Pair& r = reversed.p[k];
+    wraps[k] = Either(Greater(r.hi, Splat(kTurnDegrees)),
+                      Both(Equal(r.hi, Splat(kTurnDegrees)), AtLeast(r.lo, Splat(0))));
+  }
+  return Store(SelectWhere(wraps, less, reversed));
+}
+
 }  // namespace
 
 unsigned DistanceAndBearingFast(const double* HomeLong, const double* HomeLat,
