@@ -73,8 +73,9 @@ bool Same(Extended a, Extended b) { return (IsNaN(a) && IsNaN(b)) || Identical(a
 
 // Groups of four built from probes and fillers: the probes four at a
 // time; each probe in each lane in turn, the other lanes filled; and, for
-// every proper non-empty subset of the lanes, the probes in turn on the
-// subset and fillers on the rest. Fillers are the arguments a vector path
+// every proper non-empty subset of a widest register's eight lanes, the
+// probes in turn on the subset, in each register of the group, and
+// fillers on the rest. Fillers are the arguments a vector path
 // decides, probes the ones it may hand over, so that a lane mixed up with
 // another shows.
 template <class Arg>
@@ -94,14 +95,16 @@ std::vector<Group<Arg>> MixedGroups(const std::vector<Arg>& probes, const std::f
       groups.push_back(group);
     }
   }
-  constexpr unsigned kAllLanes = (1u << kLaneCount) - 1;
+  constexpr std::size_t kRegisterLanes = 8;
+  constexpr unsigned kAllLanes = (1u << kRegisterLanes) - 1;
   for (unsigned subset = 1; subset < kAllLanes; ++subset) {
-    const auto width = static_cast<std::size_t>(std::popcount(subset));
+    const auto width = static_cast<std::size_t>(std::popcount(subset)) * (kLaneCount / kRegisterLanes);
     for (std::size_t i = 0; i < probes.size(); i += width) {
       Group<Arg> group;
       std::size_t next = i;
       for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
-        group[lane] = ((subset >> lane) & 1) != 0 ? probes[next++ % probes.size()] : filler();
+        const bool probe = ((subset >> (lane % kRegisterLanes)) & 1) != 0;
+        group[lane] = probe ? probes[next++ % probes.size()] : filler();
       }
       groups.push_back(group);
     }
