@@ -29,11 +29,6 @@ using geodesy::Store;
 // each the scalar step's value in every lane (lanes a choice leaves to the
 // one-pair computation are marked so).
 
-// yes's lanes where `which` holds, no's elsewhere.
-[[gnu::always_inline]] inline Mask SelectMask(Mask which, Mask yes, Mask no) {
-  return Either(Both(which, yes), ButNot(no, which));
-}
-
 [[gnu::always_inline]] inline VExtended SelectWhere(const Mask (&which)[kParts],
                                                     const VExtended& yes, const VExtended& no) {
   VExtended r;
@@ -52,12 +47,15 @@ VDouble PerLane(Equator, const VDouble& psi) {
   return r;
 }
 
-// A zero sine (of a zero difference) leaves its lane.
-VExtended PerLane(SineOfRemoteMinusHome, const VExtended& sinHomeMinusRemote, const VDouble&,
-                  const VDouble&) {
+// The sine is zero only for a zero difference (RemoteLong = HomeLong),
+// whose zero sine keeps the sign of the difference in double.
+VExtended PerLane(SineOfRemoteMinusHome, const VExtended& sinHomeMinusRemote,
+                  const VDouble& HomeLong, const VDouble& RemoteLong) {
   VExtended r = -sinHomeMinusRemote;
   for (std::size_t k = 0; k < kParts; ++k) {
-    r.ok[k] = ButNot(r.ok[k], Equal(sinHomeMinusRemote.p[k].hi, Splat(0)));
+    const Mask zero = Equal(sinHomeMinusRemote.p[k].hi, Splat(0));
+    r.p[k].hi = Select(zero, RemoteLong.v[k] - HomeLong.v[k], r.p[k].hi);
+    r.ok[k] = Both(r.ok[k], Both(HomeLong.ok[k], RemoteLong.ok[k]));
   }
   return r;
 }

@@ -39,6 +39,11 @@ struct VExtended {
   Mask ok[kParts];
 };
 
+// yes's lanes where `which` holds, no's elsewhere.
+[[gnu::always_inline]] inline Mask SelectMask(Mask which, Mask yes, Mask no) {
+  return Either(Both(which, yes), ButNot(no, which));
+}
+
 template <class T>
 inline constexpr bool kIsVector = std::is_same_v<T, VDouble> || std::is_same_v<T, VExtended>;
 
@@ -192,12 +197,21 @@ struct VSineCosine {
   VExtended cos;
 };
 
+// The kernels take no zero argument, which is common here (a latitude on
+// the equator, two points on one meridian or at one place): sin +-0 =
+// +-0, cos +-0 = 1, atan2(+-0, x) = +-0 for x of the sign +, +-pi (the
+// scalar function's pi) for x of the sign -.
 [[gnu::noinline]] inline VSineCosine SinCos(const VExtended& x) {
   VSineCosine r{x, x};
   for (std::size_t k = 0; k < kParts; ++k) {
     const SineCosineValues v = SinCosValues(x.p[k].hi, x.p[k].lo, Tables().sinCos);
     r.sin.p[k] = Rounded(v.sin, r.sin.ok[k]);
     r.cos.p[k] = Rounded(v.cos, r.cos.ok[k]);
+    const Mask zero = Equal(x.p[k].hi, Splat(0));
+    r.sin.p[k] = SelectPair(zero, Pair{x.p[k].hi, Splat(0)}, r.sin.p[k]);
+    r.cos.p[k] = SelectPair(zero, Pair{Splat(1), Splat(0)}, r.cos.p[k]);
+    r.sin.ok[k] = SelectMask(zero, x.ok[k], r.sin.ok[k]);
+    r.cos.ok[k] = SelectMask(zero, x.ok[k], r.cos.ok[k]);
   }
   return r;
 }
@@ -206,15 +220,26 @@ struct VSineCosine {
   VExtended r = x;
   for (std::size_t k = 0; k < kParts; ++k) {
     r.p[k] = Rounded(SineValue(x.p[k].hi, x.p[k].lo, Tables().sinCos), r.ok[k]);
+    const Mask zero = Equal(x.p[k].hi, Splat(0));
+    r.p[k] = SelectPair(zero, Pair{x.p[k].hi, Splat(0)}, r.p[k]);
+    r.ok[k] = SelectMask(zero, x.ok[k], r.ok[k]);
   }
   return r;
 }
 [[gnu::always_inline]] inline VExtended Sine(const VDouble& x) { return Sine(AsPairs(x)); }
 [[gnu::noinline]] inline VExtended ArcTan2(const VDouble& y, const VDouble& x) {
+  static const math::DoubleSplit pi = math::SplitToDoubles(math::ArcTan2(0.0, -1.0));
   VExtended r;
   for (std::size_t k = 0; k < kParts; ++k) {
-    r.ok[k] = Both(y.ok[k], x.ok[k]);
+    const Mask ok = Both(y.ok[k], x.ok[k]);
+    r.ok[k] = ok;
     r.p[k] = Rounded(ArcTan2Value(y.v[k], x.v[k], Tables().arcTan), r.ok[k]);
+    const Mask zero = Both(Equal(y.v[k], Splat(0)), Equal(x.v[k], x.v[k]));
+    const Mask leftward = Equal64(AsBits(SignOf(x.v[k])), AsBits(Splat(-0.0)));
+    const Vec sign = SignOf(y.v[k]);
+    const Pair half = {XorBits(Splat(pi.hi), sign), XorBits(Splat(pi.lo), sign)};
+    r.p[k] = SelectPair(zero, SelectPair(leftward, half, Pair{y.v[k], Splat(0)}), r.p[k]);
+    r.ok[k] = SelectMask(zero, ok, r.ok[k]);
   }
   return r;
 }
