@@ -142,8 +142,10 @@ struct Unrounded {
 // 2^-150): q C1 and q C2 are exact, |x|hi - q C1 is exact (Sterbenz,
 // q >= 1) and the sum with -q C2 is an exact pair; the low part
 // e + lo - q C3 takes two roundings of terms below 2^-49.9, so r is within
-// 2^-101.9 (exactly r for q = 0). For q >= 1 an |r| below 2^-16 is left to
-// the scalar path, which keeps r within 2^-85.9 relative.
+// 2^-101.9 (exactly r for q = 0). For q >= 1 a result that is +-sin r with
+// |r| below 2^-16 is left to the scalar path, which keeps r within 2^-85.9
+// relative; one that is +-cos r (near 1) errs by |sin r| 2^-101.9 <
+// 2^-117.9 whatever r, and is kept.
 //
 // Kernel, on |r| <= pi/4 (1 + 2^-52): a = k/256 nearest, d = |r| - a as an
 // exact pair (|d| <= 2^-9), S = sin a and C = cos a as pairs (2^-106
@@ -179,7 +181,8 @@ struct Reduced {
   Bits entry;      // k
   Mask rNegative;  // r < 0
   Bits quadrant;   // q mod 4 in the low bits
-  Mask valid;      // the lane's argument is in the fast path's range
+  Mask inRange;    // the lane's argument is in the fast path's range
+  Mask sineKept;   // +-sin r is close enough (no cancellation in r)
 };
 
 [[gnu::always_inline]] inline Reduced Reduce(Vec hi, Vec lo) {
@@ -191,13 +194,12 @@ struct Reduced {
   const Vec ar = Abs(r.hi);
   const Mask inRange = Both(AtLeast(ax, Splat(kLowestTrig)), Less(ax, Splat(kHighestTrig)));
   const Mask notCancelled = Either(Equal(q, Splat(0)), AtLeast(ar, Splat(kLowestReduced)));
-  const Mask valid = Both(inRange, notCancelled);
   // k/256 nearest |r|; 0 in the other lanes, whose values are meaningless
   // but must index the table.
-  const Vec k = Keep(valid, Round(ar * Splat(256)));
+  const Vec k = Keep(inRange, Round(ar * Splat(256)));
   const Vec rLow = XorBits(r.lo, SignOf(r.hi));
   const Pair d = TwoSum(ar - k * Splat(1.0 / 256), rLow);
-  return {d, ToInteger(k), Less(r.hi, Splat(0)), ToInteger(q), valid};
+  return {d, ToInteger(k), Less(r.hi, Splat(0)), ToInteger(q), inRange, notCancelled};
 }
 
 // The functions of d both results share.
@@ -310,7 +312,8 @@ constexpr double kLowestRatio = 0x1p-200;
   const Offset o = OffsetTerms(red.d);
   const Pair value = Combine(SelectPair(quadrant.odd, t.C, t.S),
                              SelectPair(quadrant.odd, NegatePair(t.S), t.C), o);
-  return {value, Differ(quadrant.sineNegative, Less(xh, Splat(0))), red.valid};
+  return {value, Differ(quadrant.sineNegative, Less(xh, Splat(0))),
+          Both(red.inRange, Either(red.sineKept, quadrant.odd))};
 }
 
 struct SineCosineValues {
@@ -326,8 +329,9 @@ struct SineCosineValues {
   const Pair sinR = Combine(t.S, t.C, o);
   const Pair cosR = Combine(t.C, NegatePair(t.S), o);
   return {{SelectPair(quadrant.odd, cosR, sinR), Differ(quadrant.sineNegative, Less(xh, Splat(0))),
-           red.valid},
-          {SelectPair(quadrant.odd, sinR, cosR), quadrant.cosineNegative, red.valid}};
+           Both(red.inRange, Either(red.sineKept, quadrant.odd))},
+          {SelectPair(quadrant.odd, sinR, cosR), quadrant.cosineNegative,
+           Both(red.inRange, Either(red.sineKept, ButNot(red.inRange, quadrant.odd)))}};
 }
 
 // atan2(y, x), before its rounding.
