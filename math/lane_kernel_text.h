@@ -145,7 +145,10 @@ struct Unrounded {
 // 2^-101.9 (exactly r for q = 0). For q >= 1 a result that is +-sin r with
 // |r| below 2^-16 is left to the scalar path, which keeps r within 2^-85.9
 // relative; one that is +-cos r (near 1) errs by |sin r| 2^-101.9 <
-// 2^-117.9 whatever r, and is kept.
+// 2^-117.9 whatever r, and is kept. For a double argument (lo = 0) the
+// low part is one rounding of e - q C3, within 2^-106 |r| (1 + 2^-50),
+// and C1 + C2 + C3 is within 2^-150 of pi/2, 2^-146.7 for q <= 10: r is
+// within 2^-91.6 relative for |r| >= 2^-55, and such a sine is kept too.
 //
 // Kernel, on |r| <= pi/4 (1 + 2^-52): a = k/256 nearest, d = |r| - a as an
 // exact pair (|d| <= 2^-9), S = sin a and C = cos a as pairs (2^-106
@@ -175,6 +178,7 @@ constexpr double kSixthLo = 0x1.5555555555555p-57;
 constexpr double kLowestTrig = 0x1p-200;
 constexpr double kHighestTrig = 16;
 constexpr double kLowestReduced = 0x1p-16;
+constexpr double kLowestReducedOfDouble = 0x1p-55;
 
 struct Reduced {
   Pair d;          // |r| - k/256
@@ -193,7 +197,9 @@ struct Reduced {
   const Pair r = FastTwoSum(main.hi, Fnma(q, Splat(kC3), main.lo + al));
   const Vec ar = Abs(r.hi);
   const Mask inRange = Both(AtLeast(ax, Splat(kLowestTrig)), Less(ax, Splat(kHighestTrig)));
-  const Mask notCancelled = Either(Equal(q, Splat(0)), AtLeast(ar, Splat(kLowestReduced)));
+  const Mask notCancelled =
+      Either(Either(Equal(q, Splat(0)), AtLeast(ar, Splat(kLowestReduced))),
+             Both(Equal(lo, Splat(0)), AtLeast(ar, Splat(kLowestReducedOfDouble))));
   // k/256 nearest |r|; 0 in the other lanes, whose values are meaningless
   // but must index the table.
   const Vec k = Keep(inRange, Round(ar * Splat(256)));
