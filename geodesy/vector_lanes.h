@@ -116,6 +116,19 @@ template <class A, class B>
     return PairProduct(x.hi, x.lo, y.hi, y.lo);
   });
 }
+// A product with a double's lanes, which have no rest.
+[[gnu::noinline]] inline VExtended operator*(const VExtended& a, const VDouble& b) {
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const RoundedPair rounded = PairProductByDouble(a.p[k].hi, a.p[k].lo, b.v[k]);
+    r.p[k] = rounded.value;
+    r.ok[k] = Both(Both(a.ok[k], b.ok[k]), rounded.decided);
+  }
+  return r;
+}
+[[gnu::always_inline]] inline VExtended operator*(const VDouble& a, const VExtended& b) {
+  return b * a;
+}
 // A zero divisor leaves its lane, whose one-pair computation raises.
 template <class A, class B>
   requires ExtendedOperands<A, B>

@@ -161,6 +161,24 @@ constexpr double kPairDecidedFraction = 0.5 - kPairGridError;
   return r;
 }
 
+// The same for a double b (bl = 0): T = ah b + al b, (p, pe) and (c, ce)
+// the two exact products, (x, xe) = TwoSum(pe, c), (S, Se) =
+// FastTwoSum(p, x), rest = fl(xe + ce), one rounding of an exact sum, whose
+// sign, zero included, is exact: every tie is decided. |xe| <= 2^-104.4
+// |p| and |ce| <= 2^-106 |p|: |rest| < 2^-103 |p|, as above.
+[[gnu::always_inline]] inline RoundedPair PairProductByDouble(Vec ah, Vec al, Vec b) {
+  const Pair p = TwoProduct(ah, b);
+  const Pair c = TwoProduct(al, b);
+  const Pair x = TwoSum(p.lo, c.hi);
+  const Pair total = FastTwoSum(p.hi, x.hi);
+  const Vec rest = x.lo + c.lo;
+  RoundedPair r = RoundPair(total.hi, total.lo, rest, Equal(rest, Splat(0)), AllLanes());
+  const Mask zero = Either(Equal(ah, Splat(0)), Equal(b, Splat(0)));
+  r.value = ZeroWhere(zero, p.hi, r.value);
+  r.decided = Both(Either(r.decided, zero), Both(InPairRange(ah), InPairRange(b)));
+  return r;
+}
+
 // ---- Quotient -------------------------------------------------------------
 //
 // Q = a/b: q0 = fl(ah/bh); the remainder a - q0 b = r0 + al - q0 bl with
