@@ -71,11 +71,22 @@ ReadChunk LineChunkReader::Next(ByteBuffer& bytes) {
   std::memcpy(bytes.data(), carried_.data(), carried_.size());
   std::size_t filled = carried_.size();
   if (carried_.capacity() > kKeptBufferSize) std::string().swap(carried_);
-  // The whole records at the start: none among the carried bytes.
+  // The whole records at the start. The carried bytes are mostly the start
+  // of one record, but after a record read past they are all that the last
+  // read gave after its end: as many whole records as a read holds, which
+  // are handed out, not taken for a record grown too long.
   std::size_t length = 0;
+  if (everyLfEndsRecord_) {
+    const void* lf = memrchr(bytes.data(), '\n', filled);
+    if (lf != nullptr)
+      length = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+  } else if (filled > 0) {
+    processor_.FindRecordEnds(std::string_view(bytes.data(), filled), scan_);
+    length = scan_.whole;
+  }
   // With an LF for the end of every record, only new bytes are searched for
-  // the last LF (the carried ones hold none); otherwise the processor's
-  // search goes on where it stopped.
+  // the last LF from here on; otherwise the processor's search goes on
+  // where it stopped.
   for (;;) {
     // A record that has grown too long is read past, once the whole
     // records before it are handed out.

@@ -185,7 +185,7 @@ class Pipeline {
       AwaitValue(SlotOf(n).outputOf, n + 1);
       // The chunks done from n on are written with one call.
       std::uint64_t end = n;
-      while (end < n + slotCount_ && SlotOf(end).outputOf.Value() == Mark(end + 1) &&
+      while (end < n + slotCount_ && SlotOf(end).outputOf.Holds(Mark(end + 1)) &&
              SlotOf(end).task.kind != Task::Kind::kEnd) {
         ++end;
       }

@@ -151,6 +151,49 @@ TEST(LineChunkReader, ARecordLongerThanAChunkGrowsItsChunk) {
   }
 }
 
+// A record too long to keep is read past as one LongRecord, and the
+// records after it, however many the same read brought (more than the
+// longest record kept), come as the chunks of whole records they are: in
+// tsv (every LF a record end) and in csv (the processor's search).
+TEST(LineChunkReader, TheRecordsAfterARecordReadPastAreKept) {
+  std::string after;
+  for (int i = 0; after.size() < 2 * kChunkSize; ++i) after += std::to_string(i) + ",1\n";
+  const std::string longRecord(3 * kChunkSize + 5, 'L');
+  const std::string input = "a,1\n" + longRecord + "\n" + after;
+  for (const Format kind : {Format::kTsv, Format::kCsv}) {
+    RecordFormat format;
+    format.format = kind;
+    format.fieldSeparator = kind == Format::kCsv ? ',' : '\t';
+    format.maxRecordSize = 1000;
+    const std::unique_ptr<RecordProcessor> processor = MakeRecordProcessor(format);
+    for (const std::size_t piece : {std::size_t{0}, 2 * kChunkSize}) {
+      const auto readAll = [&](int fd) {
+        LineChunkReader reader(fd, "", *processor);
+        ByteBuffer bytes;
+        std::string kept;
+        int longRecords = 0;
+        for (ReadChunk chunk; !(chunk = reader.Next(bytes)).AtEnd();) {
+          if (chunk.longRecord) {
+            ++longRecords;
+            EXPECT_EQ(chunk.longRecord->lineFeeds, 1u);
+          }
+          kept.append(bytes.data(), chunk.length);
+        }
+        EXPECT_EQ(longRecords, 1) << "piece " << piece;
+        EXPECT_TRUE(kept == "a,1\n" + after) << "piece " << piece;
+      };
+      if (piece == 0) {
+        const int fd = FileHolding(input);
+        readAll(fd);
+        close(fd);
+      } else {
+        FedPipe pipe(input, piece);
+        readAll(pipe.fd());
+      }
+    }
+  }
+}
+
 // In csv a chunk ends only where a record does: never inside quotes, however
 // many line breaks they hold, nor inside a record longer than a read.
 TEST(LineChunkReader, CsvChunksEndWhereRecordsEnd) {
