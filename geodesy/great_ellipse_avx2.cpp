@@ -23,8 +23,12 @@
 #include "math/lane_math.h"
 #include "math/pi.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 namespace distbearing::geodesy::avx2 {
 namespace {
@@ -33,4 +37,8 @@ namespace {
 #include "geodesy/great_ellipse_vector_text.h"
 }  // namespace distbearing::geodesy::avx2
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -89,10 +89,10 @@ struct WithinTurn {
 };
 
 // Whether two doubles, or every lane of two, have the same bits.
-bool SameBits(double a, double b) {
+[[maybe_unused]] bool SameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
-bool SameBits(const Lanes<double>& a, const Lanes<double>& b) {
+[[maybe_unused]] bool SameBits(const Lanes<double>& a, const Lanes<double>& b) {
   bool same = true;
   for (std::size_t i = 0; i < kLaneCount; ++i) same &= SameBits(a[i], b[i]);
   return same;
