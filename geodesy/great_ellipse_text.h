@@ -15,8 +15,9 @@ using math::SinCos;
 // named quantity or to the working state. The rounding points are part of
 // the result: moving one changes the fifteenth digit for some inputs.
 //
-// One text serves one pair (double, Extended) and kLaneCount pairs side
-// by side (Lanes<double>, Lanes<Extended>, lane_arithmetic.h): each lane
+// One text serves one pair (double, Extended), kLaneCount pairs side by
+// side (Lanes<double>, Lanes<Extended>, lane_arithmetic.h) and the same in
+// vector registers (VDouble, VExtended, vector_lanes.h): each lane
 // undergoes the scalar operations, in the same order and at the same
 // precision, so each lane's bits are those of the scalar computation.
 
