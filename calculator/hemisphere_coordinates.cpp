@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calculator/convert_error.h"
 #include "calculator/sexagesimal.h"
 #include "calculator/text_to_float.h"
 
@@ -183,7 +184,15 @@ std::optional<double> ValueOf(const Coordinate& coordinate, std::string_view sep
   if (!exact) return std::nullopt;
   const bool negative = coordinate.letter == 'S' || coordinate.letter == 'W';
   if (coordinate.parts.count > 1) return RoundedDegrees(*exact, negative);
-  const double degrees = TextToFloat(coordinate.number, separator);
+  // Degrees alone are the number the text rule reads, which refuses digits
+  // whose integer is beyond the extended range however small their value
+  // ("0.000...4" with thousands of digits): such degrees are not a coordinate.
+  double degrees;
+  try {
+    degrees = TextToFloat(coordinate.number, separator);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
   return negative ? -degrees : degrees;
 }
 

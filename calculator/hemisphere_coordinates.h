@@ -23,8 +23,9 @@ namespace distbearing::calculator {
 // degrees. A text that reads as two different positions (with parts that
 // could belong to either coordinate, "N 52 31 13 24 E") reads as none.
 // A coordinate of degrees alone is read by the text-to-number rule (the
-// double the same digits give in the window); one with minutes is its
-// exact value rounded once to the nearest double. S and W negate.
+// double the same digits give in the window; digits that rule refuses,
+// too many to read, make no coordinate); one with minutes is its exact
+// value rounded once to the nearest double. S and W negate.
 // nullopt for any other text.
 std::optional<Position> ReadHemisphereCoordinates(std::string_view text,
                                                   std::string_view separator);

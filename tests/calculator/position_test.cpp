@@ -183,6 +183,17 @@ TEST(Position, UnderACommaLocale) {
   EXPECT_FALSE(ParsePosition("52.52N 13.4E", ","));
 }
 
+// Neither reading takes the text; ReadPosition's error quotes it whole.
+void ExpectRejected(const std::string& text) {
+  EXPECT_FALSE(ParsePosition(text, ".").has_value()) << "'" << text << "'";
+  try {
+    ReadPosition(text, ".");
+    ADD_FAILURE() << "'" << text << "' read";
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.Message(), "'" + text + "' is not a valid position");
+  }
+}
+
 TEST(Position, RejectionsCarryTheWholeText) {
   for (const char* text : {
            "52 60 N 13 24 E",       // minutes of 60
@@ -214,13 +225,19 @@ TEST(Position, RejectionsCarryTheWholeText) {
            "52N,13E,",
            "-52N 13E",
        }) {
-    EXPECT_FALSE(ParsePosition(text, ".").has_value()) << "'" << text << "'";
-    try {
-      ReadPosition(text, ".");
-      ADD_FAILURE() << "'" << text << "' read";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(error.Message(), "'" + std::string(text) + "' is not a valid position");
-    }
+    ExpectRejected(text);
+  }
+}
+
+// Digits whose integer is beyond the extended range, which the number rule
+// refuses with its own message however small their value: as degrees alone
+// they are no coordinate, and the text no position.
+TEST(Position, DegreesTheNumberRuleRefusesAreNoPosition) {
+  const std::string digits = "0.4" + std::string(5000, '0');
+  EXPECT_THROW(TextToFloat(digits, "."), EConvertError);
+  for (const std::string& text : {digits + "N 13E", "13E " + digits + "S", digits + " s 0W",
+                                  "S" + digits + ", E" + digits, digits + ", 13"}) {
+    ExpectRejected(text);
   }
 }
 
