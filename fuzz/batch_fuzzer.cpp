@@ -284,7 +284,8 @@ Expected ExpectedFor(const fuzz::ReferenceRecord& record, const cli::RecordForma
     return fail(error.ClassName(), error.Message());
   }
   const long double turned = static_cast<long double>(r.bearing) + 180;
-  r.longPathBearing = static_cast<double>(turned >= 360 ? turned - 360 : turned);
+  const double stored = static_cast<double>(turned >= 360 ? turned - 360 : turned);
+  r.longPathBearing = stored == 360 ? 0 : stored;  // a sum that stores as 360 is 0
   for (const cli::Result result : format.results) {
     std::string text = calculator::FloatToText(cli::ValueOf(r, result, format.unit),
                                                format.decimalSeparator);

@@ -11,8 +11,8 @@
 // - for two positions, every result of CalcPathResults is its definition:
 //   distance and bearing those of CalcDistOrBearing, the back bearing its
 //   bearing of the reversed pair, the long-path bearing the bearing turned
-//   half round, the long path the rest of an ellipse between 2 pi b and
-//   2 pi a, and the unit quotients finite and in order.
+//   half round within [0, 360), the long path the rest of an ellipse
+//   between 2 pi b and 2 pi a, and the unit quotients finite and in order.
 
 #include <bit>
 #include <cmath>
@@ -81,8 +81,10 @@ void CheckResults(const calculator::Position& h, const calculator::Position& r) 
   fuzz::Check(
       Same(all.backBearing, geodesy::CalcDistOrBearing(false, r.Long, r.Lat, h.Long, h.Lat)),
       "back bearing");
+  // Turned in doubles a bearing just below 180 gives 360, which is 0.
   const double turned = all.bearing >= 180 ? all.bearing - 180 : all.bearing + 180;
-  fuzz::Check(std::fabs(all.longPathBearing - turned) <= 1e-13 && all.longPathBearing >= 0 &&
+  const double direction = turned == 360 ? 0 : turned;
+  fuzz::Check(std::fabs(all.longPathBearing - direction) <= 1e-13 && all.longPathBearing >= 0 &&
                   all.longPathBearing < 360,
               "long-path bearing");
   const double whole = all.distance + all.longPathDistance;

@@ -33,7 +33,8 @@ DistanceAndBearing CalcDistAndBearing(double HomeLong, double HomeLat,
 // (CalcDistOrBearing(false, RemoteLong, RemoteLat, HomeLong, HomeLat));
 // the long path, the rest of the same great ellipse, with its length from
 // the same parametric angles and eccentricity to the same first order, and
-// its bearing, the bearing plus 180 less 360 when that reaches 360. For two
+// its bearing, the bearing plus 180 less 360 when that reaches 360, within
+// [0, 360) (a sum just below 360 that stores as 360 is 0). For two
 // positions 0 km apart the plane is undetermined and taken through the
 // equator, whose whole circumference, 2 pi a, is then the long path.
 struct PathResults {

@@ -294,12 +294,14 @@ Double LongPathDistance(const Arc<Double>& arc, const Sines& sin2) {
 constexpr double kHalfTurnDegrees = 180;
 constexpr double kTurnDegrees = 360;
 
-// The bearing turned half round, within [0, 360).
+// The bearing turned half round, within [0, 360). A sum just below 360
+// (the bearing one unit below 180) can store as 360 itself: that is 0.
 struct Reversed {
   double operator()(double bearing) const {
     Extended reversed = Extend(bearing) + kHalfTurnDegrees;
     if (reversed >= kTurnDegrees) reversed = reversed - kTurnDegrees;
-    return Store(reversed);
+    const double stored = Store(reversed);
+    return stored == kTurnDegrees ? 0 : stored;
   }
 };
 

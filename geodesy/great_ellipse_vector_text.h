@@ -118,7 +118,8 @@ VDouble PerLane(SineOfInclination, const VExtended& sinLo, const VExtended& sinH
 }
 
 // bearing + 180, less 360 where that reaches 360: r >= 360 for the pair
-// r = hi + lo is hi > 360, or hi = 360 with lo >= 0.
+// r = hi + lo is hi > 360, or hi = 360 with lo >= 0. A sum that stores as
+// 360 is 0.
 VDouble PerLane(Reversed, const VDouble& bearing) {
   const VExtended reversed = Extend(bearing) + kHalfTurnDegrees;
   const VExtended less = reversed - kTurnDegrees;
@@ -128,7 +129,10 @@ VDouble PerLane(Reversed, const VDouble& bearing) {
     wraps[k] = Either(Greater(r.hi, Splat(kTurnDegrees)),
                       Both(Equal(r.hi, Splat(kTurnDegrees)), AtLeast(r.lo, Splat(0))));
   }
-  return Store(SelectWhere(wraps, less, reversed));
+  VDouble stored = Store(SelectWhere(wraps, less, reversed));
+  for (std::size_t k = 0; k < kParts; ++k)
+    stored.v[k] = Select(Equal(stored.v[k], Splat(kTurnDegrees)), Splat(0), stored.v[k]);
+  return stored;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ void ExpectDefinitions(const Pair& p) {
             Bits(CalcDistOrBearing(false, p.RemoteLong, p.RemoteLat, p.HomeLong, p.HomeLat)))
       << where;
   const long double reversed = static_cast<long double>(r.bearing) + 180;
-  ASSERT_EQ(r.longPathBearing, static_cast<double>(reversed >= 360 ? reversed - 360 : reversed))
-      << where;
+  const double stored = static_cast<double>(reversed >= 360 ? reversed - 360 : reversed);
+  ASSERT_EQ(r.longPathBearing, stored == 360 ? 0 : stored) << where;
   ASSERT_GE(r.longPathBearing, 0) << where;
   ASSERT_LT(r.longPathBearing, 360) << where;
   // Short and long path make up the whole ellipse, between 2 pi b and
@@ -47,6 +47,12 @@ void ExpectDefinitions(const Pair& p) {
   ASSERT_LE(whole, 2 * kPi * kEquatorialRadius * (1 + 1e-12)) << where;
 }
 
+// Two pairs whose bearing is one unit below 180: turned round it is just
+// below 360, which stores as 360 (a tie, to even).
+constexpr Pair kToThePole = {11, -89, -180, -90};
+constexpr Pair kDueSouth = {-98.33550237693794, -24.09481240558783, -98.33550237693784,
+                            -74.80108272992744};
+
 // The positions where the computation's choices show: the equator, a
 // meridian, antipodes, the poles, the tie of step 8, and 0 km apart.
 TEST(CalcPathResults, EdgePositionsFollowTheDefinitions) {
@@ -55,6 +61,7 @@ TEST(CalcPathResults, EdgePositionsFollowTheDefinitions) {
       {0, 0, 180, 0},   {0, 80, 180, 80}, {0, -45, 90, 45},  {0, 90, 0, -90},
       {0, 90, 45, 90},  {10, 20, 10, 20}, {0, 0, 0, 0},      {5, 5, 365, 5},
       {140.3765, -25.3, 151.3456, -28.432}, {-180, 0, 180, 0}, {0, 89.999, 180, 89.999},
+      kToThePole, kDueSouth,
   };
   for (const Pair& p : pairs) ExpectDefinitions(p);
 }
@@ -86,6 +93,13 @@ TEST(CalcPathResults, KnownValues) {
   EXPECT_EQ(north.longPathBearing, 180);
   // Across the pole the bearing is exactly 360: turned round, 180.
   EXPECT_EQ(CalcPathResults(0, 80, 180, 80).longPathBearing, 180);
+  // A bearing one unit below 180 turned round stores as 360: the
+  // long-path bearing is then 0, the same direction.
+  for (const Pair& p : {kToThePole, kDueSouth}) {
+    const PathResults south = CalcPathResults(p.HomeLong, p.HomeLat, p.RemoteLong, p.RemoteLat);
+    EXPECT_EQ(south.bearing, std::nextafter(180.0, 0.0));
+    EXPECT_EQ(Bits(south.longPathBearing), Bits(0.0));
+  }
   // 0 km apart the plane is taken through the equator, and the long path
   // is its whole circumference.
   for (const Pair& p : {Pair{0, 0, 0, 0}, Pair{10, 20, 10, 20}, Pair{0, 90, 45, 90}}) {
@@ -105,6 +119,14 @@ TEST(CalcPathResultsLanes, EachLaneIsTheScalarResultBitForBit) {
       b1[i] = latitude(rng);
       l2[i] = i == 1 ? l1[i] : longitude(rng);
       b2[i] = i == 1 ? b1[i] : latitude(rng);
+    }
+    // Once, pairs whose long-path bearing stores as 360 and is given as 0:
+    // one towards the pole, one away from it.
+    if (n == 0) {
+      l1[0] = kToThePole.HomeLong, b1[0] = kToThePole.HomeLat;
+      l2[0] = kToThePole.RemoteLong, b2[0] = kToThePole.RemoteLat;
+      l1[2] = kDueSouth.HomeLong, b1[2] = kDueSouth.HomeLat;
+      l2[2] = kDueSouth.RemoteLong, b2[2] = kDueSouth.RemoteLat;
     }
     const PathResultsLanes lanes = CalcPathResults(l1, b1, l2, b2);
     for (std::size_t i = 0; i < math::kLaneCount; ++i) {
