@@ -4,7 +4,13 @@
 // under the program's own instructions, so that no inline function the
 // rest of the program shares is compiled here for these; the target
 // instructions apply from the pragma on, to this file's own code.
+// GCC 12's vector intrinsics start some results from an undefined register
+// value on purpose, which its uninitialised-use warnings report at every
+// use.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <array>
