@@ -84,11 +84,12 @@ TEST(ReadPlain, EveryLengthAndEveryPlaceOfTheSeparator) {
 // Every form that is not the common one, at every length the reading
 // treats differently, goes to the general reading.
 TEST(ReadPlain, RejectsEveryOtherForm) {
+  const std::string sixteenSeparators(16, '.');
   const char* const rejected[] = {
       "", "-", "+", ".", "-.", "+.", "..", "1..", ".1.", "1.2.3", "--1", "+-1", "-+1", "1-", "1+",
       " 1", "1 ", "1 2", "\t1", "1e5", "1E5", "1e", "0x10", "inf", "nan", "1,5",
       "12345678.12345678.", "1234567.1234567.8", "1234567890123456789.0", ".12345678901234567890",
-      "1234567890123456789\x01", std::string(16, '.').c_str(),
+      "1234567890123456789\x01", sixteenSeparators.c_str(),
   };
   PlainDecimal plain{};
   for (const char* text : rejected) EXPECT_FALSE(ReadPlain(text, ".", plain)) << "'" << text << "'";
