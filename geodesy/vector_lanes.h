@@ -96,7 +96,7 @@ concept ExtendedOperands =
 
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::noinline]] inline VExtended operator+(const A& a, const B& b) {
+[[gnu::always_inline]] inline VExtended operator+(const A& a, const B& b) {
   return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
     return PairSum(x.hi, x.lo, y.hi, y.lo);
   });
@@ -104,7 +104,7 @@ template <class A, class B>
 // a - b as a + (-b), the x87's zero signs included (-0 - +0 = -0 + -0).
 template <class A, class B>
   requires ExtendedOperands<A, B>
-[[gnu::noinline]] inline VExtended operator-(const A& a, const B& b) {
+[[gnu::always_inline]] inline VExtended operator-(const A& a, const B& b) {
   return EachPart(a, b, [](Pair x, Pair y) __attribute__((always_inline)) {
     return PairSum(x.hi, x.lo, Negate(y.hi), Negate(y.lo));
   });
@@ -117,7 +117,7 @@ template <class A, class B>
   });
 }
 // A product with a double's lanes, which have no rest.
-[[gnu::noinline]] inline VExtended operator*(const VExtended& a, const VDouble& b) {
+[[gnu::always_inline]] inline VExtended operator*(const VExtended& a, const VDouble& b) {
   VExtended r;
   for (std::size_t k = 0; k < kParts; ++k) {
     const RoundedPair rounded = PairProductByDouble(a.p[k].hi, a.p[k].lo, b.v[k]);
