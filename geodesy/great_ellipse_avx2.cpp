@@ -11,7 +11,7 @@
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#include <immintrin.h>
+#include "math/lane_vector_intrinsics.h"
 
 #include <array>
 #include <bit>

@@ -71,29 +71,27 @@ VDouble PerLane(WithinTurn, const VDouble& alpha) {
   return r;
 }
 
-// psi1 >= psi2 in each lane (a lane whose latitudes are not both ok is
-// marked through them).
-[[gnu::always_inline]] inline void FirstAtLeast(const VDouble& psi1, const VDouble& psi2,
-                                                Mask (&which)[kParts]) {
-  for (std::size_t k = 0; k < kParts; ++k) which[k] = AtLeast(psi1.v[k], psi2.v[k]);
+// sin1 where psi1 >= psi2, sin2 elsewhere (or the other way round), as the
+// one-pair steps choose; a lane whose latitudes are not both ok is marked
+// through them.
+[[gnu::always_inline]] inline VExtended ByLatitudes(const VDouble& psi1, const VDouble& psi2,
+                                                    const VExtended& whenFirstHigher,
+                                                    const VExtended& otherwise) {
+  Mask firstHigher[kParts];
+  for (std::size_t k = 0; k < kParts; ++k) firstHigher[k] = AtLeast(psi1.v[k], psi2.v[k]);
+  VExtended r = SelectWhere(firstHigher, whenFirstHigher, otherwise);
+  for (std::size_t k = 0; k < kParts; ++k) r.ok[k] = Both(r.ok[k], Both(psi1.ok[k], psi2.ok[k]));
+  return r;
 }
 
 VExtended PerLane(SineOfLower, const VDouble& psi1, const VDouble& psi2, const VExtended& sin1,
                   const VExtended& sin2) {
-  Mask higherFirst[kParts];
-  FirstAtLeast(psi1, psi2, higherFirst);
-  VExtended r = SelectWhere(higherFirst, sin2, sin1);
-  for (std::size_t k = 0; k < kParts; ++k) r.ok[k] = Both(r.ok[k], Both(psi1.ok[k], psi2.ok[k]));
-  return r;
+  return ByLatitudes(psi1, psi2, sin2, sin1);
 }
 
 VExtended PerLane(SineOfHigher, const VDouble& psi1, const VDouble& psi2, const VExtended& sin1,
                   const VExtended& sin2) {
-  Mask higherFirst[kParts];
-  FirstAtLeast(psi1, psi2, higherFirst);
-  VExtended r = SelectWhere(higherFirst, sin1, sin2);
-  for (std::size_t k = 0; k < kParts; ++k) r.ok[k] = Both(r.ok[k], Both(psi1.ok[k], psi2.ok[k]));
-  return r;
+  return ByLatitudes(psi1, psi2, sin1, sin2);
 }
 
 // The quotient by the larger of |s1| and |s2|; where both are zero, 0

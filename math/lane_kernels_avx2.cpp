@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lane kernels four lanes at a time, in AVX2 registers: the trig kernels
 // and the extended arithmetic on the pair form.
-#include <immintrin.h>
+#include "math/lane_vector_intrinsics.h"
 
 #include <array>
 #include <cstdint>

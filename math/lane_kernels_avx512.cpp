@@ -4,7 +4,7 @@
 // GCC 12's AVX-512 intrinsics start some results from an undefined
 // register value on purpose, which -Wuninitialized reports at every use.
 #pragma GCC diagnostic ignored "-Wuninitialized"
-#include <immintrin.h>
+#include "math/lane_vector_intrinsics.h"
 
 #include <array>
 #include <cstdint>
