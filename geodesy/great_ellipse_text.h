@@ -54,10 +54,19 @@ struct WorkingState {
   // With UseGivenXY true: A := the angle of the prepared pair (Y, X).
   void ResolveAngle() {
     if (!UseGivenXY) {
-      const auto sc = SinCos(A);
-      Y = Store(F * sc.sin);
-      X = Store(sc.cos);
+      ResolveAngle(SinCos(A));
+      return;
     }
+    A = Store(ArcTan2(Y, X));
+  }
+
+  // The same with UseGivenXY false, given sin A and cos A (already taken
+  // for another step: the functions are correctly rounded, so these are the
+  // values SinCos(A) would give again).
+  template <class SineCosine>
+  void ResolveAngle(const SineCosine& sc) {
+    Y = Store(F * sc.sin);
+    X = Store(sc.cos);
     A = Store(ArcTan2(Y, X));
   }
 };
@@ -224,8 +233,10 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.ResolveAngle();
   const Double beta = s.A;
 
-  // 8. sin i from the point with the larger sin theta.
-  const Double s1 = Store(Sine(beta));
+  // 8. sin i from the point with the larger sin theta. The sine and cosine
+  //    of beta serve step 11 too.
+  const auto betaSinCos = SinCos(beta);
+  const Double s1 = Store(betaSinCos.sin);
   const Double s2 = Store(Sine(Extend(beta) + sigma));
   s.Y = PerLane(SineOfInclination{}, sinLo, sinHi, s1, s2);
 
@@ -242,7 +253,7 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   s.F = Store(Divide(1, CheckedSqrt(1 - Extend(N))));
   s.A = beta;
   s.UseGivenXY = false;
-  s.ResolveAngle();
+  s.ResolveAngle(betaSinCos);
   const Double u1 = s.A;
   s.A = Store(Extend(beta) + sigma);
   s.ResolveAngle();
