@@ -35,8 +35,10 @@ constexpr Extended kDegree = kPi / 180;
 // The bearing is converted back with the same factor rounded to double.
 constexpr double kBearingDivisor = static_cast<double>(kDegree);
 
-template <class Extended>
-Extended Rad(const Extended& degrees) {
+// An extended product whatever the angle's form: a double's is the
+// product of the double and the extended factor.
+template <class Angle>
+auto Rad(const Angle& degrees) {
   return degrees * kDegree;
 }
 
@@ -185,12 +187,12 @@ Arc<Double> ResolveArc(const Double& HomeLong, const Double& HomeLat, const Doub
   const double K = Store(kSquaredAxisRatio);
 
   // 2, 3. Geocentric latitudes: tan psi = K tan(latitude).
-  s.A = Store(Rad(Extend(HomeLat)));
+  s.A = Store(Rad(HomeLat));
   s.F = Broadcast<Double>(K);
   s.UseGivenXY = false;
   s.ResolveAngle();
   const Double psi1 = PerLane(Equator{}, s.A);
-  s.A = Store(Rad(Extend(RemoteLat)));
+  s.A = Store(Rad(RemoteLat));
   s.F = Broadcast<Double>(K);
   s.ResolveAngle();
   const Double psi2 = PerLane(Equator{}, s.A);
@@ -276,10 +278,13 @@ auto DoubledSines(const Arc<Double>& arc) {
 
 // 12. Arc length a * integral of sqrt(1 - N cos^2 u) du from u1 to u2, to
 //     first order in N.
+// N's double times the extended difference of the sines is the same
+// product as N's: the form of the values may take it as a product by a
+// double.
 template <class Double, class Sines>
 Double Distance(const Arc<Double>& arc, const Sines& sin2) {
   const auto N = Extend(arc.N);
-  return Store(((Extend(arc.u2) - arc.u1) * (1 - N / 4) - N * (sin2.u2 - sin2.u1) / 8) *
+  return Store(((Extend(arc.u2) - arc.u1) * (1 - N / 4) - arc.N * (sin2.u2 - sin2.u1) / 8) *
                kEquatorialRadius);
 }
 
@@ -298,7 +303,7 @@ Double Bearing(const Double& alpha) {
 template <class Double, class Sines>
 Double LongPathDistance(const Arc<Double>& arc, const Sines& sin2) {
   const auto N = Extend(arc.N);
-  return Store(((kTwoPi - (Extend(arc.u2) - arc.u1)) * (1 - N / 4) + N * (sin2.u2 - sin2.u1) / 8) *
+  return Store(((kTwoPi - (Extend(arc.u2) - arc.u1)) * (1 - N / 4) + arc.N * (sin2.u2 - sin2.u1) / 8) *
                kEquatorialRadius);
 }
 

@@ -129,6 +129,20 @@ template <class A, class B>
 [[gnu::always_inline]] inline VExtended operator*(const VDouble& a, const VExtended& b) {
   return b * a;
 }
+// The same with a constant of the formula, split once.
+[[gnu::always_inline]] inline VExtended operator*(const VDouble& a, Extended c) {
+  const math::DoubleSplit split = math::SplitToDoubles(c);
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const RoundedPair rounded = PairProductByDouble(Splat(split.hi), Splat(split.lo), a.v[k]);
+    r.p[k] = rounded.value;
+    r.ok[k] = Both(a.ok[k], rounded.decided);
+  }
+  return r;
+}
+[[gnu::always_inline]] inline VExtended operator*(const VExtended& a, double c) {
+  return a * VDouble(c);
+}
 // A zero divisor leaves its lane, whose one-pair computation raises.
 template <class A, class B>
   requires ExtendedOperands<A, B>
@@ -137,6 +151,20 @@ template <class A, class B>
     return PairQuotient(x.hi, x.lo, y.hi, y.lo);
   });
 }
+// A division by a power of two scales both parts exactly, as the x87's
+// does (no value here comes near its underflow); a result below the pairs'
+// range leaves its lane.
+[[gnu::always_inline]] inline VExtended operator/(const VExtended& a, int divisor) {
+  if (!std::has_single_bit(static_cast<unsigned>(divisor))) return a / VDouble(divisor);
+  const Vec scale = Splat(1.0 / divisor);
+  VExtended r;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    r.p[k] = {a.p[k].hi * scale, a.p[k].lo * scale};
+    r.ok[k] = Both(a.ok[k], InPairRange(r.p[k].hi));
+  }
+  return r;
+}
+
 template <class A, class B>
   requires ExtendedOperands<A, B>
 [[gnu::always_inline]] inline VExtended Divide(const A& a, const B& b) {
@@ -215,8 +243,9 @@ struct VSineCosine {
 // +-0, cos +-0 = 1, atan2(+-0, x) = +-0 for x of the sign +, +-pi (the
 // scalar function's pi) for x of the sign -.
 [[gnu::noinline]] inline VSineCosine SinCos(const VExtended& x) {
-  VSineCosine r{x, x};
+  VSineCosine r;
   for (std::size_t k = 0; k < kParts; ++k) {
+    r.sin.ok[k] = r.cos.ok[k] = x.ok[k];
     const SineCosineValues v = SinCosValues(x.p[k].hi, x.p[k].lo, Tables().sinCos);
     r.sin.p[k] = Rounded(v.sin, r.sin.ok[k]);
     r.cos.p[k] = Rounded(v.cos, r.cos.ok[k]);
@@ -230,8 +259,9 @@ struct VSineCosine {
 }
 [[gnu::always_inline]] inline VSineCosine SinCos(const VDouble& x) { return SinCos(AsPairs(x)); }
 [[gnu::noinline]] inline VExtended Sine(const VExtended& x) {
-  VExtended r = x;
+  VExtended r;
   for (std::size_t k = 0; k < kParts; ++k) {
+    r.ok[k] = x.ok[k];
     r.p[k] = Rounded(SineValue(x.p[k].hi, x.p[k].lo, Tables().sinCos), r.ok[k]);
     const Mask zero = Equal(x.p[k].hi, Splat(0));
     r.p[k] = SelectPair(zero, Pair{x.p[k].hi, Splat(0)}, r.p[k]);
