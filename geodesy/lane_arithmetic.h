@@ -67,7 +67,7 @@ T Broadcast(double value) {
     result.lane.fill(value);
     return result;
   } else {
-    return value;
+    return T(value);
   }
 }
 

@@ -26,7 +26,7 @@ struct VDouble {
   Mask ok[kParts];
   VDouble() = default;
   // A constant of the formula in every lane (Broadcast).
-  VDouble(double value) {
+  explicit VDouble(double value) {
     for (std::size_t k = 0; k < kParts; ++k) {
       v[k] = Splat(value);
       ok[k] = AllLanes();
