@@ -252,7 +252,7 @@ struct TableValues {
 // low).
 [[gnu::always_inline]] inline TableValues Gather(const double* table, Bits entry) {
   alignas(64) std::int64_t k[kWidth];
-  StoreIndices(entry, k);
+  StoreIndices(ShiftLeft64<2>(entry), k);  // four doubles an entry
   const FourFields f = LoadFourFields(table, k);
   return {{f.f0, f.f1}, {f.f2, f.f3}};
 }
@@ -378,7 +378,7 @@ struct SineCosineValues {
 
   // The lanes' entries (high, low).
   alignas(64) std::int64_t entry[kWidth];
-  StoreIndices(ToInteger(k), entry);
+  StoreIndices(ShiftLeft64<1>(ToInteger(k)), entry);  // two doubles an entry
   const TwoFields e = LoadTwoFields(table, entry);
   const Pair sum = TwoSum(e.f0, atanU.hi);
   const Vec low = sum.lo + (e.f1 + ((atanU.lo + u.lo) - uw.lo));

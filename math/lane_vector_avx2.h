@@ -76,7 +76,10 @@ template <int kShift>
 // bytes from it directly.
 [[gnu::always_inline]] inline void StoreLanes(Vec v, double* p) { _mm256_storeu_pd(p, v); }
 
-// The lanes of integer-valued v as indices.
+// The lanes of integer-valued v as indices. The tables' loads below take
+// each lane's entry by the index of its first double (the entry's index
+// times its doubles, scaled in the vector), which the load's address then
+// scales by the double's 8 bytes.
 [[gnu::always_inline]] inline void StoreIndices(Bits v, std::int64_t* out) {
   _mm256_storeu_si256(reinterpret_cast<Bits*>(out), v);
 }
@@ -89,10 +92,10 @@ struct FourFields {
 
 [[gnu::always_inline]] inline FourFields LoadFourFields(const double* table,
                                                        const std::int64_t* k) {
-  const Vec r0 = _mm256_loadu_pd(table + 4 * k[0]);
-  const Vec r1 = _mm256_loadu_pd(table + 4 * k[1]);
-  const Vec r2 = _mm256_loadu_pd(table + 4 * k[2]);
-  const Vec r3 = _mm256_loadu_pd(table + 4 * k[3]);
+  const Vec r0 = _mm256_loadu_pd(table + k[0]);
+  const Vec r1 = _mm256_loadu_pd(table + k[1]);
+  const Vec r2 = _mm256_loadu_pd(table + k[2]);
+  const Vec r3 = _mm256_loadu_pd(table + k[3]);
   const Vec even01 = _mm256_unpacklo_pd(r0, r1);  // f0 of 0 and 1, f2 of 0 and 1
   const Vec odd01 = _mm256_unpackhi_pd(r0, r1);
   const Vec even23 = _mm256_unpacklo_pd(r2, r3);
@@ -108,10 +111,10 @@ struct TwoFields {
 };
 
 [[gnu::always_inline]] inline TwoFields LoadTwoFields(const double* table, const std::int64_t* k) {
-  const Vec e02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * k[0])),
-                                       _mm_loadu_pd(table + 2 * k[2]), 1);
-  const Vec e13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * k[1])),
-                                       _mm_loadu_pd(table + 2 * k[3]), 1);
+  const Vec e02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + k[0])),
+                                       _mm_loadu_pd(table + k[2]), 1);
+  const Vec e13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + k[1])),
+                                       _mm_loadu_pd(table + k[3]), 1);
   return {_mm256_unpacklo_pd(e02, e13), _mm256_unpackhi_pd(e02, e13)};
 }
 

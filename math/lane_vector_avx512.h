@@ -81,7 +81,10 @@ template <int kShift>
 // bytes from it directly.
 [[gnu::always_inline]] inline void StoreLanes(Vec v, double* p) { _mm512_storeu_pd(p, v); }
 
-// The lanes of integer-valued v as indices.
+// The lanes of integer-valued v as indices. The tables' loads below take
+// each lane's entry by the index of its first double (the entry's index
+// times its doubles, scaled in the vector), which the load's address then
+// scales by the double's 8 bytes.
 [[gnu::always_inline]] inline void StoreIndices(Bits v, std::int64_t* out) {
   _mm512_storeu_si512(out, v);
 }
@@ -93,8 +96,8 @@ struct FourFields {
 };
 
 [[gnu::always_inline]] inline Vec TwoEntries(const double* table, std::int64_t k0, std::int64_t k1) {
-  return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(table + 4 * k0)),
-                            _mm256_loadu_pd(table + 4 * k1), 1);
+  return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(table + k0)),
+                            _mm256_loadu_pd(table + k1), 1);
 }
 
 [[gnu::always_inline]] inline FourFields LoadFourFields(const double* table,
@@ -127,10 +130,10 @@ struct TwoFields {
 
 [[gnu::always_inline]] inline Vec FourEntries(const double* table, std::int64_t k0, std::int64_t k1,
                                              std::int64_t k2, std::int64_t k3) {
-  Vec v = _mm512_castpd128_pd512(_mm_loadu_pd(table + 2 * k0));
-  v = _mm512_insertf64x2(v, _mm_loadu_pd(table + 2 * k1), 1);
-  v = _mm512_insertf64x2(v, _mm_loadu_pd(table + 2 * k2), 2);
-  return _mm512_insertf64x2(v, _mm_loadu_pd(table + 2 * k3), 3);
+  Vec v = _mm512_castpd128_pd512(_mm_loadu_pd(table + k0));
+  v = _mm512_insertf64x2(v, _mm_loadu_pd(table + k1), 1);
+  v = _mm512_insertf64x2(v, _mm_loadu_pd(table + k2), 2);
+  return _mm512_insertf64x2(v, _mm_loadu_pd(table + k3), 3);
 }
 
 [[gnu::always_inline]] inline TwoFields LoadTwoFields(const double* table, const std::int64_t* k) {
