@@ -46,10 +46,11 @@ void ExpectRead(std::string_view text, char separator) {
 }
 
 // Texts of up to 16 bytes after the sign are read sixteen bytes at once,
-// loaded in three ways (1 to 3, 4 to 7 and 8 to 16 bytes); longer ones a
-// byte at a time, up to 19 digits and the separator. Every count of digits
-// from 1 to 21, with the separator at every place or none, each sign, and
-// the digits drawn to include leading zeros and nines.
+// loaded in three ways (1 to 3, 4 to 7 and 8 to 16 bytes); longer ones,
+// up to 19 digits and the separator, twenty-four at once, the separator
+// in any of the three words. Every count of digits from 1 to 21, with the
+// separator at every place or none, each sign, and the digits drawn to
+// include leading zeros and nines.
 TEST(ReadPlain, EveryLengthAndEveryPlaceOfTheSeparator) {
   std::mt19937_64 rng(43);
   for (std::size_t count = 1; count <= 21; ++count) {
@@ -77,6 +78,12 @@ TEST(ReadPlain, EveryLengthAndEveryPlaceOfTheSeparator) {
   EXPECT_EQ(plain.digits, 9999999999999999999u);
   ASSERT_TRUE(ReadPlain(".9999999999999999999", ".", plain));
   EXPECT_EQ(plain.fraction, 19u);
+  ASSERT_TRUE(ReadPlain("-999.9999999999999999", ".", plain));  // the separator in the first word
+  EXPECT_EQ(plain.digits, 9999999999999999999u);
+  EXPECT_EQ(plain.fraction, 16u);
+  ASSERT_TRUE(ReadPlain("+00000000000000000.1", ".", plain));  // 17 bytes, leading zeros
+  EXPECT_EQ(plain.digits, 1u);
+  EXPECT_EQ(plain.fraction, 1u);
   EXPECT_FALSE(ReadPlain("10000000000000000000", ".", plain));  // 20 digits
   EXPECT_FALSE(ReadPlain("1000000000.0000000000", ".", plain));
 }
@@ -90,6 +97,11 @@ TEST(ReadPlain, RejectsEveryOtherForm) {
       " 1", "1 ", "1 2", "\t1", "1e5", "1E5", "1e", "0x10", "inf", "nan", "1,5",
       "12345678.12345678.", "1234567.1234567.8", "1234567890123456789.0", ".12345678901234567890",
       "1234567890123456789\x01", sixteenSeparators.c_str(),
+      // 17 to 20 bytes: two separators, in one word or across words, and
+      // a byte that is neither digit nor separator in each word.
+      "1.2345678901234567.", "1234.5678901234567.8", "12.3.45678901234567", "1234567890123456.7.",
+      "x234567890123456789", "12345678x012345678", "1234567890123456x.9", "1234567890123456789x",
+      "..................", "1234567890123-456.7",
   };
   PlainDecimal plain{};
   for (const char* text : rejected) EXPECT_FALSE(ReadPlain(text, ".", plain)) << "'" << text << "'";

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -64,6 +66,10 @@ TEST(TextToFloat, RoundsThroughExtendedPrecision) {
       {"75.85013961110646363", 75.85013961110647, 75.85013961110646},
       {"158.7513603916796825", 158.75136039167967, 158.7513603916797},
       {"9007199254740993.0001", 9007199254740992.0, 9007199254740994.0},
+      // 17 significant digits, as programs write every bit of a double.
+      {"75.058152272079802", 75.058152272079809, 75.058152272079795},
+      {"-1973574445.2098490", -1973574445.2098489, -1973574445.2098491},
+      {"8628.8762108961173", 8628.8762108961164, 8628.8762108961182},
       // Short texts, of the common form.
       {"37.871143", 37.871143000000004, 37.871143},
       {"-28.8039790", -28.803978999999998, -28.803979},
@@ -144,7 +150,8 @@ TEST(TextToFloat, LongTextsAreReadWhole) {
 // Plain texts (sign, digits, separator, digits) of up to 19 digits take a
 // one-pass reading; the same text with an exponent or surrounding spaces
 // takes the general one. Both must give the same extended value, bit for
-// bit, for every length and position of the separator.
+// bit, and the same double, for every length and position of the
+// separator.
 TEST(ReadExtended, PlainTextsReadAsTheGeneralForm) {
   std::mt19937_64 rng(31);
   for (int n = 0; n < 200000; ++n) {
@@ -161,6 +168,9 @@ TEST(ReadExtended, PlainTextsReadAsTheGeneralForm) {
       ASSERT_EQ(plain.has_value(), expected.has_value()) << "'" << text << "'";
       if (plain) {
         ASSERT_EQ(std::memcmp(&*plain, &*expected, 10), 0) << "'" << text << "'";
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(TextToFloat(text, ",")),
+                  std::bit_cast<std::uint64_t>(TextToFloat(general, ",")))
+            << "'" << text << "'";
       }
     }
   }

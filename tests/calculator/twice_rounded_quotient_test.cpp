@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "calculator/extended_decimal.h"
 #include "geodesy/fpu_faults.h"
@@ -81,17 +83,20 @@ TEST(TwiceRoundedQuotient, ExactQuotientsAndTies) {
 }
 
 // One correctly rounded double division, where QuotientByOneDivision takes
-// it, gives the stored extended division. Over digits of every width below
-// 2^53 and every fraction, it must decline every quotient for which
-// rounding to the 64-bit mantissa first changes the double (counted, to be
-// sure the draw met them), and it may decline only a few others (most of
-// them 0 and powers of two, frequent among the narrowest digits).
+// it, gives the stored extended division. Over digits of every width up to
+// 64 bits and every fraction, it must decline every quotient for which
+// rounding to the 64-bit mantissa first changes the double, and for digits
+// from 2^53 on step to the neighbour of the division's double where that
+// is the nearer (both counted, to be sure the draw met them); it may
+// decline only a few others (0 and powers of two, frequent among the
+// narrowest digits; from 2^53 on, quotients from 2^53 on and the largest
+// fraction).
 TEST(QuotientByOneDivision, GivesTheStoredExtendedDivisionOrDeclines) {
   std::mt19937_64 rng(53);
-  int twiceRoundedDiffers = 0, declined = 0;
+  int twiceRoundedDiffers = 0, stepped = 0, declined = 0;
   constexpr int kDraws = 1000000;
   for (int n = 0; n < kDraws; ++n) {
-    const int width = 1 + static_cast<int>(rng() % 53);
+    const int width = 1 + static_cast<int>(rng() % 64);
     const std::uint64_t digits = rng() >> (64 - width);
     const int fraction = static_cast<int>(rng() % (kMaxOneDivisionFraction + 1));
     const double expected = Divided(digits, fraction, false);
@@ -100,43 +105,74 @@ TEST(QuotientByOneDivision, GivesTheStoredExtendedDivisionOrDeclines) {
     if (QuotientByOneDivision(digits, fraction, magnitude)) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(magnitude), std::bit_cast<std::uint64_t>(expected))
           << digits << " / 10^" << fraction;
+      if (magnitude != once) ++stepped;
     } else {
       ++declined;
     }
-    if (once != expected) ++twiceRoundedDiffers;
+    if (width <= 53 && once != expected) ++twiceRoundedDiffers;
   }
   EXPECT_GT(twiceRoundedDiffers, 50);
+  EXPECT_GT(stepped, 10000);
   EXPECT_LT(declined, kDraws / 20);
 }
 
-// The quotients it must decline: digits from 2^53 on, which are not exact
-// doubles; 0 and powers of two, whose neighbouring midpoints are not both
-// half a unit away; and quotients whose 64-bit rounding lands on the
-// midpoint between two doubles.
+// The quotients it must decline: 0 and powers of two, whose neighbouring
+// midpoints are not both half a unit away; quotients whose 64-bit rounding
+// lands on the midpoint between two doubles; and, for digits from 2^53 on,
+// the largest fraction (where the remainder may not fit in 64 bits),
+// quotients from 2^53 on, and a step to the neighbour that is a power of
+// two. It takes the step otherwise.
 TEST(QuotientByOneDivision, DeclinesWhatItCannotDecide) {
+  constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
   double magnitude;
-  EXPECT_FALSE(QuotientByOneDivision(std::uint64_t{1} << 53, 0, magnitude));
-  EXPECT_FALSE(QuotientByOneDivision(UINT64_MAX, 3, magnitude));
   EXPECT_FALSE(QuotientByOneDivision(0, 5, magnitude));
-  EXPECT_FALSE(QuotientByOneDivision(5, 1, magnitude));     // 0.5
-  EXPECT_FALSE(QuotientByOneDivision(1024, 0, magnitude));  // 2^10
-  EXPECT_TRUE(QuotientByOneDivision((std::uint64_t{1} << 53) - 1, 0, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(5, 1, magnitude));         // 0.5
+  EXPECT_FALSE(QuotientByOneDivision(1024, 0, magnitude));      // 2^10
+  EXPECT_FALSE(QuotientByOneDivision((std::uint64_t{1} << 40) * 100000, 5, magnitude));  // 2^40
+  EXPECT_TRUE(QuotientByOneDivision(kTwoTo53 - 1, 0, magnitude));
   EXPECT_EQ(magnitude, 9007199254740991.0);
+  EXPECT_TRUE(QuotientByOneDivision(kTwoTo53 - 1, kMaxOneDivisionFraction, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(kTwoTo53 + 1, kMaxOneDivisionFraction, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(9999999999999999999u, kMaxOneDivisionFraction, magnitude));
+  EXPECT_TRUE(QuotientByOneDivision(9999999999999999999u, kMaxOneDivisionFraction - 1, magnitude));
+  EXPECT_FALSE(QuotientByOneDivision(kTwoTo53 + 1, 0, magnitude));  // 2^53 + 1 itself
+  EXPECT_FALSE(QuotientByOneDivision(UINT64_MAX, 3, magnitude));    // 1.8 10^16
+  // 2^48 + 0.03: the division gives 2^48 + 1/16, whose neighbour toward x
+  // is 2^48.
+  EXPECT_FALSE(QuotientByOneDivision(28147497671065603, 2, magnitude));
 
   // Texts of coordinates whose 64-bit rounding lands on a midpoint: one
-  // division gives the other neighbour.
+  // division gives the other neighbour; the last ones' digits from 2^53 on.
   const struct {
     std::uint64_t digits;
     int fraction;
   } midpoints[] = {
-      {17113999102983, 11}, {779220824273790, 8}, {6340141491320, 10}, {288039790, 7},
-      {615981718801, 12},   {5968904978872, 13},  {458074476138, 8},   {52583704, 7},
-      {2402450578364, 12},  {18295509192321, 10}, {37871143, 6},       {94051342, 7},
+      {17113999102983, 11},    {779220824273790, 8},    {6340141491320, 10},
+      {288039790, 7},          {615981718801, 12},      {5968904978872, 13},
+      {458074476138, 8},       {52583704, 7},           {2402450578364, 12},
+      {18295509192321, 10},    {37871143, 6},           {94051342, 7},
+      {75058152272079802, 15}, {19735744452098490, 7},  {71779559935333765, 14},
+      {86288762108961173, 13}, {46143080827970212, 14}, {109568815516721569, 9},
   };
   for (const auto& m : midpoints) {
-    EXPECT_NE(static_cast<double>(m.digits) / kOneDivisionPowers[m.fraction].value,
+    EXPECT_NE(std::strtod((std::to_string(m.digits) + "e-" + std::to_string(m.fraction)).c_str(), nullptr),
               Divided(m.digits, m.fraction, false));
     EXPECT_FALSE(QuotientByOneDivision(m.digits, m.fraction, magnitude)) << m.digits;
+  }
+
+  // Digits from 2^53 on whose division gives the neighbour of the double
+  // nearest x, one way or the other: it steps.
+  const struct {
+    std::uint64_t digits;
+    int fraction;
+  } steps[] = {
+      {17905465249041865, 2}, {79723129896619557, 3}, {81405830607007670, 1},
+      {21349819532915490, 2}, {59274805115767452, 1}, {49927897667894379, 3},
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(QuotientByOneDivision(s.digits, s.fraction, magnitude)) << s.digits;
+    EXPECT_EQ(magnitude, Divided(s.digits, s.fraction, false)) << s.digits;
+    EXPECT_NE(magnitude, static_cast<double>(s.digits) / kOneDivisionPowers[s.fraction].value);
   }
 }
 
