@@ -479,22 +479,14 @@ class RecordGroup {
       });
       return;
     }
-    for (std::size_t i = 0; i < size_; ++i) {
-      const Entry& entry = entries_[i];
-      AppendEntry(entry, out);
-      if (!entry.converted) continue;
-      const calculator::Coordinates& c = entry.coordinates;
-      geodesy::DistanceAndBearing result;
-      try {
-        result = computation_.one(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
-      } catch (const Error& error) {
-        AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
-        allSucceeded_ = false;
-        continue;
-      }
-      AppendInPlace(style_.resultsRoom, out,
-                    [&](char* p) { return PutResults(p, result, style_); });
-    }
+    AppendOneAtATime(
+        out,
+        [&](const calculator::Coordinates& c) {
+          return computation_.one(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
+        },
+        [&](char* p, const geodesy::DistanceAndBearing& result) {
+          return PutResults(p, result, style_);
+        });
   }
 
   // AppendTo for a run that asks for more than distance and bearing: the
@@ -518,21 +510,34 @@ class RecordGroup {
       });
       return;
     }
+    AppendOneAtATime(
+        out,
+        [](const calculator::Coordinates& c) {
+          return geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
+        },
+        [&](char* p, const geodesy::PathResults& result) {
+          return PutPathResults(p, result, style_);
+        });
+  }
+
+  // The group's records one at a time, when their lanes could not be
+  // computed together: `compute` gives a converted record's results or
+  // throws the fault its output record then holds, and `put` writes them.
+  template <typename Compute, typename PutResult>
+  void AppendOneAtATime(std::string& out, Compute compute, PutResult put) {
     for (std::size_t i = 0; i < size_; ++i) {
       const Entry& entry = entries_[i];
       AppendEntry(entry, out);
       if (!entry.converted) continue;
-      const calculator::Coordinates& c = entry.coordinates;
-      geodesy::PathResults result;
+      decltype(compute(entry.coordinates)) result;
       try {
-        result = geodesy::CalcPathResults(c.HomeLong, c.HomeLat, c.RemoteLong, c.RemoteLat);
+        result = compute(entry.coordinates);
       } catch (const Error& error) {
         AppendError(error.ClassName(), error.Message(), !format_.keepInput, style_, out);
         allSucceeded_ = false;
         continue;
       }
-      AppendInPlace(style_.resultsRoom, out,
-                    [&](char* p) { return PutPathResults(p, result, style_); });
+      AppendInPlace(style_.resultsRoom, out, [&](char* p) { return put(p, result); });
     }
   }
 

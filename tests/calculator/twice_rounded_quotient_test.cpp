@@ -16,6 +16,12 @@
 namespace distbearing::calculator {
 namespace {
 
+// A quotient digits / 10^fraction of the tables below.
+struct Quotient {
+  std::uint64_t digits;
+  int fraction;
+};
+
 // What the extended division gives once stored, the quotient's definition.
 double Divided(std::uint64_t digits, int fraction, bool negative) {
   return geodesy::Store(
@@ -143,10 +149,7 @@ TEST(QuotientByOneDivision, DeclinesWhatItCannotDecide) {
 
   // Texts of coordinates whose 64-bit rounding lands on a midpoint: one
   // division gives the other neighbour; the last ones' digits from 2^53 on.
-  const struct {
-    std::uint64_t digits;
-    int fraction;
-  } midpoints[] = {
+  const Quotient midpoints[] = {
       {17113999102983, 11},    {779220824273790, 8},    {6340141491320, 10},
       {288039790, 7},          {615981718801, 12},      {5968904978872, 13},
       {458074476138, 8},       {52583704, 7},           {2402450578364, 12},
@@ -162,10 +165,7 @@ TEST(QuotientByOneDivision, DeclinesWhatItCannotDecide) {
 
   // Digits from 2^53 on whose division gives the neighbour of the double
   // nearest x, one way or the other: it steps.
-  const struct {
-    std::uint64_t digits;
-    int fraction;
-  } steps[] = {
+  const Quotient steps[] = {
       {17905465249041865, 2}, {79723129896619557, 3}, {81405830607007670, 1},
       {21349819532915490, 2}, {59274805115767452, 1}, {49927897667894379, 3},
   };

@@ -18,6 +18,20 @@
 namespace distbearing::cli {
 namespace {
 
+// read(fd) on a descriptor that holds `input`: a regular file for a piece
+// of 0, else a pipe fed in pieces of `piece` bytes.
+template <typename Read>
+void ReadFromFileOrPipe(const std::string& input, std::size_t piece, Read read) {
+  if (piece == 0) {
+    const int fd = FileHolding(input);
+    read(fd);
+    close(fd);
+  } else {
+    FedPipe pipe(input, piece);
+    read(pipe.fd());
+  }
+}
+
 // All the chunks the reader gives for `input`, read from a regular file or
 // from a pipe fed in pieces of `piece` bytes.
 std::vector<std::string> ChunksOf(const std::string& input, const RecordProcessor& processor,
@@ -30,14 +44,7 @@ std::vector<std::string> ChunksOf(const std::string& input, const RecordProcesso
       chunks.emplace_back(bytes.data(), length);
     EXPECT_TRUE(reader.Next(bytes).AtEnd());
   };
-  if (piece == 0) {
-    const int fd = FileHolding(input);
-    readAll(fd);
-    close(fd);
-  } else {
-    FedPipe pipe(input, piece);
-    readAll(pipe.fd());
-  }
+  ReadFromFileOrPipe(input, piece, readAll);
   return chunks;
 }
 
@@ -182,14 +189,7 @@ TEST(LineChunkReader, TheRecordsAfterARecordReadPastAreKept) {
         EXPECT_EQ(longRecords, 1) << "piece " << piece;
         EXPECT_TRUE(kept == "a,1\n" + after) << "piece " << piece;
       };
-      if (piece == 0) {
-        const int fd = FileHolding(input);
-        readAll(fd);
-        close(fd);
-      } else {
-        FedPipe pipe(input, piece);
-        readAll(pipe.fd());
-      }
+      ReadFromFileOrPipe(input, piece, readAll);
     }
   }
 }
